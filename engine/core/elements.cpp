@@ -1,0 +1,14 @@
+// UI element behaviour that needs more than a field.
+#include "engine/core/elements.hpp"
+
+namespace engine {
+
+void Button::press() const {
+  // A bound operation may rebind this button; fire from a copy.
+  const std::vector<Binding> bindings = bindings_;
+  for (const Binding& b : bindings) {
+    b.fire();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// UI elements a screen object can carry: text, image (colour, fill amount), raw image, button.
+// An element knows its object, so "hide the image's object" reads as image->object().set_active.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/operation_registry.hpp"
+
+namespace engine {
+
+class ScreenObject;
+
+class Element {
+ public:
+  explicit Element(ScreenObject& object) : object_(&object) {}
+  ScreenObject& object() const { return *object_; }
+
+ private:
+  ScreenObject* object_;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Element {
+ public:
+  using Element::Element;
+
+  const std::string& text() const { return text_; }
+  void set_text(std::string text) { text_ = std::move(text); }
+  const Color& color() const { return color_; }
+  void set_color(Color color) { color_ = color; }
+
+  // Presentation, used by the renderer only.
+  float font_size = 48.0f;
+  bool bold = false;
+  TextAlign align = TextAlign::Center;
+
+ private:
+  std::string text_;
+  Color color_ = Color::black();
+};
+
+class Image : public Element {
+ public:
+  using Element::Element;
+
+  const Color& color() const { return color_; }
+  void set_color(Color color) { color_ = color; }
+  // Horizontal fill, 0..1; the renderer draws that fraction of the image from the left.
+  float fill_amount() const { return fill_amount_; }
+  void set_fill_amount(float amount) { fill_amount_ = amount; }
+  // A packaged PNG's file name, or empty for a plain colour.
+  const std::string& sprite() const { return sprite_; }
+  void set_sprite(std::string sprite) { sprite_ = std::move(sprite); }
+
+ private:
+  Color color_ = Color::white();
+  float fill_amount_ = 1.0f;
+  std::string sprite_;
+};
+
+class RawImage : public Element {
+ public:
+  using Element::Element;
+
+  const Color& color() const { return color_; }
+  void set_color(Color color) { color_ = color; }
+  const std::string& texture() const { return texture_; }
+  void set_texture(std::string texture) { texture_ = std::move(texture); }
+
+ private:
+  Color color_ = Color::white();
+  std::string texture_;
+};
+
+// A button calls its bound operations, in binding order, when pressed.
+class Button : public Element {
+ public:
+  using Element::Element;
+
+  void add_binding(Binding binding) { bindings_.push_back(std::move(binding)); }
+  const std::vector<Binding>& bindings() const { return bindings_; }
+  void press() const;
+
+ private:
+  std::vector<Binding> bindings_;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// Scenes: a tree of screen objects with their components, built by build index from a registry
+// of builders, loaded and replaced as a whole. Static (process) state survives a load.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/screen_object.hpp"
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+ public:
+  Scene(Engine& engine, int build_index);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  int build_index() const { return build_index_; }
+  Engine& engine() const { return *engine_; }
+
+  ScreenObject& add_root(std::string name);
+  const std::vector<std::unique_ptr<ScreenObject>>& roots() const { return roots_; }
+
+  // Every object, depth first, parents before children.
+  std::vector<ScreenObject*> objects() const;
+  // Every component in scene order (object order, then attachment order).
+  std::vector<Component*> components() const;
+
+  // By unique name, or by a path "parent/child" (trailing names of the ancestry) where a name
+  // repeats. Null when nothing or more than one object matches; `why` says which.
+  ScreenObject* find(std::string_view name_or_path, std::string* why = nullptr) const;
+  // Throws std::invalid_argument when find fails; for scene builders.
+  ScreenObject& get(std::string_view name_or_path) const;
+
+  template <typename C>
+  C* find_component() const {
+    for (Component* c : components()) {
+      if (auto* typed = dynamic_cast<C*>(c)) {
+        return typed;
+      }
+    }
+    return nullptr;
+  }
+  Component* find_component(std::string_view class_name) const;
+
+  // Runs the creation set-up and on-shown work of every shown component, in scene order.
+  void start();
+  bool started() const { return started_; }
+  // Ends every sequence and runs every destroy hook; the objects are freed by the destructor.
+  void destroy();
+
+  // Brings the hooks of the subtree's components in line with what is shown now.
+  void sync(ScreenObject& subtree_root);
+
+ private:
+  Engine* engine_;
+  int build_index_;
+  bool started_ = false;
+  bool destroyed_ = false;
+  std::vector<std::unique_ptr<ScreenObject>> roots_;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class SceneRegistry {
+ public:
+  void add(int build_index, SceneBuilder builder);
+  const SceneBuilder* find(int build_index) const;
+  std::vector<int> indexes() const;
+
+ private:
+  std::map<int, SceneBuilder> builders_;
+};
+
+}  // namespace engine

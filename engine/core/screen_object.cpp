@@ -1,0 +1,74 @@
+// Screen objects: tree structure, visibility and element storage.
+#include "engine/core/screen_object.hpp"
+
+#include "engine/core/scene.hpp"
+
+namespace engine {
+
+ScreenObject::ScreenObject(Scene& scene, std::string name, ScreenObject* parent)
+    : scene_(&scene), name_(std::move(name)), parent_(parent) {}
+
+ScreenObject::~ScreenObject() = default;
+
+std::string ScreenObject::path() const {
+  return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+ScreenObject& ScreenObject::add_child(std::string name) {
+  children_.push_back(std::make_unique<ScreenObject>(*scene_, std::move(name), this));
+  ScreenObject& child = *children_.back();
+  if (scene_->started()) {
+    scene_->sync(child);
+  }
+  return child;
+}
+
+bool ScreenObject::shown() const {
+  for (const ScreenObject* o = this; o; o = o->parent_) {
+    if (!o->active_) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ScreenObject::set_active(bool active) {
+  if (active_ == active) {
+    return;
+  }
+  active_ = active;
+  if (scene_->started()) {
+    scene_->sync(*this);
+  }
+}
+
+void ScreenObject::attach(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  components_.push_back(std::move(component));
+  if (scene_->started()) {
+    scene_->sync(*this);
+  }
+}
+
+Text& ScreenObject::add_text(std::string text) {
+  text_.emplace(*this);
+  text_->set_text(std::move(text));
+  return *text_;
+}
+
+Image& ScreenObject::add_image() {
+  image_.emplace(*this);
+  return *image_;
+}
+
+RawImage& ScreenObject::add_raw_image() {
+  raw_image_.emplace(*this);
+  return *raw_image_;
+}
+
+Button& ScreenObject::add_button() {
+  button_.emplace(*this);
+  return *button_;
+}
+
+}  // namespace engine

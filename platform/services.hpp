@@ -1,0 +1,49 @@
+// The platform services the host installs at start and the app reaches through services().
+// app/ never constructs a service; tests install their own with ScopedServices.
+#pragma once
+
+#include <cassert>
+
+namespace engine {
+class EventQueue;
+}
+
+namespace platform {
+
+class Device;
+class AdvertisingSdk;
+class ConsentManager;
+class AnalyticsSdk;
+class GalleryPlugin;
+class JavaBridge;
+
+struct Services {
+  Device* device = nullptr;
+  AdvertisingSdk* ads = nullptr;
+  ConsentManager* consent = nullptr;
+  AnalyticsSdk* analytics = nullptr;
+  GalleryPlugin* gallery = nullptr;
+  JavaBridge* java = nullptr;  // null where the platform has no Java bridge
+};
+
+// The installed services. Asserts when the host installed none.
+Services& services();
+Device& device();
+
+void install(const Services& services);
+void uninstall();
+
+// Installs services for a scope and restores the previous ones after it.
+class ScopedServices {
+ public:
+  explicit ScopedServices(const Services& services);
+  ~ScopedServices();
+  ScopedServices(const ScopedServices&) = delete;
+  ScopedServices& operator=(const ScopedServices&) = delete;
+
+ private:
+  Services previous_;
+  bool had_previous_;
+};
+
+}  // namespace platform
