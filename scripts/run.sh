@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
-exec build/release/hosts/headless/addon_headless tests/flows/smoke.flow
+exec build/release/hosts/headless/addon_headless --scene 90 tests/flows/smoke.flow

@@ -1,0 +1,16 @@
+// A small scene of the headless host's own, used only by tests: it exercises taps, the back
+// key, drags, sequences, process state and the screen expectations without any of the app.
+#pragma once
+
+#include "engine/core/operation_registry.hpp"
+#include "engine/core/process_state.hpp"
+#include "engine/core/scene.hpp"
+
+namespace headless {
+
+inline constexpr int kSmokeSceneIndex = 90;
+
+void register_smoke_scene(engine::SceneRegistry& scenes, engine::OperationRegistry& operations);
+void register_smoke_process_state(engine::ProcessState& state);
+
+}  // namespace headless
