@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "app/app.hpp"
+#include "app/catalogue/app_config.hpp"
 #include "build_settings.hpp"
 #include "engine/core/log.hpp"
 #include "hosts/headless/smoke_scene.hpp"
@@ -74,6 +75,7 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
   });
 
   engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
+  app_config_lookup = [](std::string_view field) { return app::AppConfig::find(field); };
   add_builtin_commands(*this);
 }
 
