@@ -30,7 +30,8 @@ enum class ShowStyle { Interstitial, RewardedVideo, BannerTop, BannerLeft, Banne
 // Horizontal gravity of a banner view.
 enum class BannerGravity { Left, Center, Right };
 
-const char* ad_type_name(int types);  // "interstitial", "banner", "rewarded", "interstitial|banner|rewarded"
+const char* ad_type_name(
+    int types);  // "interstitial", "banner", "rewarded", "interstitial|banner|rewarded"
 const char* show_style_name(ShowStyle style);
 
 class BannerListener {

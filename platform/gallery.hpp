@@ -15,11 +15,11 @@
 namespace platform {
 
 enum class GalleryStatus {
-  Granted,        // saved (or being saved)
-  Denied,         // the user has not given storage permission
-  NotAnImage,     // the bytes are not a PNG image
-  InvalidName,    // an album or file name with a path separator, "." or ".."
-  WriteFailed,    // the gallery's storage refused the write
+  Granted,      // saved (or being saved)
+  Denied,       // the user has not given storage permission
+  NotAnImage,   // the bytes are not a PNG image
+  InvalidName,  // an album or file name with a path separator, "." or ".."
+  WriteFailed,  // the gallery's storage refused the write
 };
 
 const char* name_of(GalleryStatus status);

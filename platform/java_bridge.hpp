@@ -21,6 +21,10 @@ namespace platform {
 
 using JavaHandle = std::uint64_t;  // 0 is the null handle
 
+// Our engine's Android activity class: its static field `currentActivity` holds the running
+// activity (what the Android build's Java side provides; the desktop host registers a stand-in).
+inline constexpr const char* kEngineActivityClass = "org.addoncraft.engine.EngineActivity";
+
 class JavaBridge;
 
 // An owned handle to a Java class or object.

@@ -311,6 +311,23 @@ void add_builtin_commands(HeadlessHost& host) {
                       return Verdict::pass();
                     }});
 
+  // The outside world
+  host.add_command({"expect url", 1, 1, true, nullptr, [h](const Args& a) {
+                      auto& urls = h->device().opened_urls;
+                      // Each expect url consumes the calls up to its match.
+                      for (std::size_t i = h->url_cursor(); i < urls.size(); ++i) {
+                        if (urls[i] == a[0]) {
+                          h->url_cursor() = i + 1;
+                          return Verdict::pass();
+                        }
+                      }
+                      std::string found = "no such URL was opened";
+                      for (std::size_t i = h->url_cursor(); i < urls.size(); ++i) {
+                        found += (i == h->url_cursor() ? "; opened: \"" : ", \"") + urls[i] + "\"";
+                      }
+                      return Verdict::fail(found);
+                    }});
+
   // Screen
   auto shown_check = [h](bool want) {
     return [h, want](const Args& a) {

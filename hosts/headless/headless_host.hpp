@@ -85,6 +85,8 @@ class HeadlessHost {
   // Log record, for expect log / no-log.
   const std::vector<std::string>& log_lines() const { return log_lines_; }
   std::size_t& log_cursor() { return log_cursor_; }
+  // Position after the URL that the previous `expect url` matched.
+  std::size_t& url_cursor() { return url_cursor_; }
 
   // The run's folders.
   const std::string& assets_folder() const { return assets_folder_; }
@@ -121,6 +123,7 @@ class HeadlessHost {
   std::map<std::string, Command> commands_;
   std::vector<std::string> log_lines_;
   std::size_t log_cursor_ = 0;
+  std::size_t url_cursor_ = 0;
   int log_sink_ = 0;
   std::string root_folder_;
   std::string assets_folder_;

@@ -1,0 +1,45 @@
+// HTML-style colour parsing.
+#include "app/catalogue/html_color.hpp"
+
+namespace app {
+namespace {
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<engine::Color> parse_html_color(std::string_view text) {
+  if (text.empty() || text[0] != '#') {
+    return std::nullopt;
+  }
+  const std::string_view digits = text.substr(1);
+  const std::size_t n = digits.size();
+  if (n != 3 && n != 4 && n != 6 && n != 8) {
+    return std::nullopt;
+  }
+  int values[8] = {};
+  for (std::size_t i = 0; i < n; ++i) {
+    values[i] = hex_digit(digits[i]);
+    if (values[i] < 0) {
+      return std::nullopt;
+    }
+  }
+  const bool short_form = n <= 4;
+  const std::size_t channels = short_form ? n : n / 2;
+  int rgba[4] = {0, 0, 0, 255};
+  for (std::size_t c = 0; c < channels; ++c) {
+    rgba[c] = short_form ? values[c] * 17 : values[2 * c] * 16 + values[2 * c + 1];
+  }
+  return engine::Color{static_cast<float>(rgba[0]) / 255.0f, static_cast<float>(rgba[1]) / 255.0f,
+                       static_cast<float>(rgba[2]) / 255.0f, static_cast<float>(rgba[3]) / 255.0f};
+}
+
+}  // namespace app
