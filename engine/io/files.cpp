@@ -1,0 +1,332 @@
+// Whole-file writes through a temporary file and a rename, and the full-disk fault switch.
+#include "engine/io/files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <utility>
+
+#include "engine/io/system_error.hpp"
+
+namespace engine::io {
+namespace {
+
+constexpr std::size_t kCopyBufferBytes = std::size_t{1} << 20;
+// Leaves room for the dot, the random part and the suffix within a 255-byte file name.
+constexpr std::size_t kTempBaseMaxBytes = 200;
+
+struct FaultSwitch {
+  std::mutex mutex;
+  std::optional<std::string> folder;
+  std::atomic<std::uint64_t> generation{0};
+};
+
+FaultSwitch& fault_switch() {
+  static FaultSwitch instance;
+  return instance;
+}
+
+// The folder as the fault switch compares it: absolute, symbolic links of existing parts
+// resolved, no trailing separator, so "/data/" and "/data/./x/.." are the same folder.
+std::string comparable_folder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path path = fs::absolute(folder.empty() ? "." : folder, ec);
+  if (ec) {
+    path = folder;
+  }
+  fs::path canonical = fs::weakly_canonical(path, ec);
+  std::string text = (ec ? path.lexically_normal() : canonical).string();
+  while (text.size() > 1 && text.back() == '/') {
+    text.pop_back();
+  }
+  return text;
+}
+
+bool is_within(const std::string& folder, const std::string& root) {
+  if (folder.compare(0, root.size(), root) != 0) {
+    return false;
+  }
+  return folder.size() == root.size() || root == "/" || folder[root.size()] == '/';
+}
+
+bool fault_applies(const std::string& folder) {
+  FaultSwitch& fault = fault_switch();
+  std::lock_guard lock(fault.mutex);
+  return fault.folder && is_within(folder, *fault.folder);
+}
+
+std::string folder_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string temp_name_for(const std::string& target) {
+  static std::atomic<std::uint64_t> counter{0};
+  static const std::uint64_t seed = std::random_device{}();
+  const auto slash = target.rfind('/');
+  const std::string prefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  base.resize(std::min(base.size(), kTempBaseMaxBytes));
+  std::mt19937_64 mix(seed ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL) ^
+                      static_cast<std::uint64_t>(::getpid()));
+  char random[17];
+  std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(mix()));
+  return prefix + "." + base + "." + random + ".part";
+}
+
+std::string write_error(const std::string& target, int error_number) {
+  return "cannot write " + target + ": " + system_error_text(error_number);
+}
+
+}  // namespace
+
+bool file_exists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void set_write_fault_folder(std::optional<std::string> folder) {
+  FaultSwitch& fault = fault_switch();
+  std::lock_guard lock(fault.mutex);
+  fault.folder = folder ? std::optional(comparable_folder(*folder)) : std::nullopt;
+  fault.generation.fetch_add(1, std::memory_order_release);
+}
+
+Result<AtomicFileWriter> AtomicFileWriter::open(std::string target, Durability durability) {
+  std::string folder = comparable_folder(folder_of(target));
+  if (fault_applies(folder)) {
+    return make_error(write_error(target, ENOSPC));
+  }
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    // Found now rather than after the whole body went into a temporary file.
+    return make_error(write_error(target, EISDIR));
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = temp_name_for(target);
+    // 0666 lets the process's umask decide the final permissions, as for any new file.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      AtomicFileWriter writer(std::move(target), std::move(folder), std::move(temp), fd,
+                              durability);
+      writer.fault_generation_ = fault_switch().generation.load(std::memory_order_acquire);
+      writer.fault_hit_ = fault_applies(writer.folder_);
+      return writer;
+    }
+    if (errno != EEXIST) {
+      return make_error(write_error(target, errno));
+    }
+  }
+  return make_error(write_error(target, EEXIST));
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string target, std::string folder, std::string temp, int fd,
+                                   Durability durability)
+    : target_(std::move(target)),
+      folder_(std::move(folder)),
+      temp_(std::move(temp)),
+      fd_(fd),
+      durability_(durability) {}
+
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
+    : target_(std::move(other.target_)),
+      folder_(std::move(other.folder_)),
+      temp_(std::exchange(other.temp_, {})),
+      fd_(std::exchange(other.fd_, -1)),
+      durability_(other.durability_),
+      finished_(other.finished_),
+      committed_(other.committed_),
+      kernel_copy_(other.kernel_copy_),
+      failure_(std::move(other.failure_)),
+      bytes_written_(other.bytes_written_),
+      fault_generation_(other.fault_generation_),
+      fault_hit_(other.fault_hit_),
+      buffer_(std::move(other.buffer_)) {}
+
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
+  if (this != &other) {
+    release();
+    target_ = std::move(other.target_);
+    folder_ = std::move(other.folder_);
+    temp_ = std::exchange(other.temp_, {});
+    fd_ = std::exchange(other.fd_, -1);
+    durability_ = other.durability_;
+    finished_ = other.finished_;
+    committed_ = other.committed_;
+    kernel_copy_ = other.kernel_copy_;
+    failure_ = std::move(other.failure_);
+    bytes_written_ = other.bytes_written_;
+    fault_generation_ = other.fault_generation_;
+    fault_hit_ = other.fault_hit_;
+    buffer_ = std::move(other.buffer_);
+  }
+  return *this;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  release();
+}
+
+void AtomicFileWriter::close_fd() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+void AtomicFileWriter::release() {
+  close_fd();
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+Error AtomicFileWriter::fail(int error_number) {
+  if (!failure_) {
+    failure_ = make_error(write_error(target_, error_number));
+  }
+  return *failure_;
+}
+
+Result<void> AtomicFileWriter::check_fault() {
+  if (failure_) {
+    return *failure_;
+  }
+  assert(fd_ >= 0 && !finished_ && "writing to a finished or moved-from AtomicFileWriter");
+  const std::uint64_t generation = fault_switch().generation.load(std::memory_order_acquire);
+  if (generation != fault_generation_) {
+    fault_hit_ = fault_applies(folder_);
+    fault_generation_ = generation;
+  }
+  if (fault_hit_) {
+    return fail(ENOSPC);
+  }
+  return {};
+}
+
+Result<void> AtomicFileWriter::write_all(const std::byte* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return fail(errno);
+    }
+    if (n == 0) {
+      return fail(ENOSPC);
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    bytes_written_ += static_cast<std::uint64_t>(n);
+  }
+  return {};
+}
+
+Result<void> AtomicFileWriter::write(std::span<const std::byte> bytes) {
+  ENGINE_TRY(check_fault());
+  return write_all(bytes.data(), bytes.size());
+}
+
+AtomicFileWriter::CopyStep AtomicFileWriter::write_from(int source_fd,
+                                                        const std::string& source_name,
+                                                        std::size_t max_bytes) {
+  if (auto fault = check_fault(); !fault) {
+    return {0, Side::Writing, fault.error().message};
+  }
+  if (max_bytes == 0) {
+    return {};
+  }
+  while (kernel_copy_) {
+    const ssize_t n = ::copy_file_range(source_fd, nullptr, fd_, nullptr, max_bytes, 0);
+    if (n > 0) {
+      bytes_written_ += static_cast<std::uint64_t>(n);
+      return {static_cast<std::size_t>(n), std::nullopt, {}};
+    }
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    // Refused (another file system, no support) or an error whose side is unclear, or the end
+    // of the source: plain reads and writes from here on say which it was.
+    kernel_copy_ = false;
+  }
+  if (!buffer_) {
+    buffer_ = std::make_unique<std::byte[]>(kCopyBufferBytes);
+  }
+  ssize_t n = 0;
+  do {
+    n = ::read(source_fd, buffer_.get(), std::min(max_bytes, kCopyBufferBytes));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    return {0, Side::Reading, "cannot read " + source_name + ": " + system_error_text(errno)};
+  }
+  if (auto written = write_all(buffer_.get(), static_cast<std::size_t>(n)); !written) {
+    return {0, Side::Writing, written.error().message};
+  }
+  return {static_cast<std::size_t>(n), std::nullopt, {}};
+}
+
+Result<void> AtomicFileWriter::finish() {
+  if (failure_) {
+    return *failure_;
+  }
+  if (finished_) {
+    return {};
+  }
+  assert(fd_ >= 0 && "finishing a moved-from AtomicFileWriter");
+  if (durability_ == Durability::Synced && ::fdatasync(fd_) != 0) {
+    return fail(errno);
+  }
+  const int fd = std::exchange(fd_, -1);
+  // Some file systems report a failed write only when the file is closed.
+  if (::close(fd) != 0 && errno != EINTR) {
+    return fail(errno);
+  }
+  finished_ = true;
+  return {};
+}
+
+Result<void> AtomicFileWriter::commit() {
+  assert(!committed_ && "committing an AtomicFileWriter twice");
+  ENGINE_TRY(finish());
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    return fail(errno);
+  }
+  temp_.clear();
+  committed_ = true;
+  if (durability_ == Durability::Synced) {
+    // The rename itself is durable only once the folder's entry is on the device.
+    const int folder_fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd >= 0) {
+      ::fsync(folder_fd);
+      ::close(folder_fd);
+    }
+  }
+  return {};
+}
+
+Result<void> write_file_atomic(const std::string& path, std::span<const std::byte> bytes,
+                               Durability durability) {
+  auto writer = AtomicFileWriter::open(path, durability);
+  if (!writer) {
+    return writer.error();
+  }
+  ENGINE_TRY(writer.value().write(bytes));
+  return writer.value().commit();
+}
+
+}  // namespace engine::io

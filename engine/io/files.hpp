@@ -1,0 +1,98 @@
+// Files for the engine's I/O: existence checks, whole-file writes that never leave a partial
+// file behind, and the full-disk fault switch that the headless host's `fill-disk` turns on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/core/result.hpp"
+
+namespace engine::io {
+
+// True when `path` names a regular file (symbolic links followed) that this process can see.
+// A directory, a missing path, an empty path or one whose existence cannot be confirmed (no
+// permission to search a folder on the way) is false.
+bool file_exists(const std::string& path);
+
+// How far commit() pushes the bytes before renaming. Flushed hands them to the system, as cp
+// does; a crash of the whole machine (not of the process) soon after can still lose the new
+// contents. Synced waits until they are on the storage device, at several times the cost.
+enum class Durability { Flushed, Synced };
+
+// Writes a file whole or not at all. open() creates a temporary file in the target's folder;
+// chunks go into it; commit() closes it and renames it over the target in one step, so readers
+// see either the earlier file or the complete new one. Without a commit the destructor removes
+// the temporary file and the target is left as it was. Memory use is bounded by one copy buffer
+// whatever the size of the file.
+class AtomicFileWriter {
+ public:
+  // Where a copy from a file descriptor failed: reading the source or writing the target.
+  enum class Side { Reading, Writing };
+  struct CopyStep {
+    std::size_t bytes = 0;  // copied by this call; 0 without a failure means the source ended
+    std::optional<Side> failed;
+    std::string error;  // "cannot read <source>: ..." or "cannot write <target>: ..."
+  };
+
+  [[nodiscard]] static Result<AtomicFileWriter> open(std::string target,
+                                                     Durability durability = Durability::Flushed);
+
+  AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+  AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter();
+
+  const std::string& target() const { return target_; }
+  std::uint64_t bytes_written() const { return bytes_written_; }
+
+  // Appends the bytes. After a failure every later call fails with the same error.
+  Result<void> write(std::span<const std::byte> bytes);
+  // Appends up to `max_bytes` read from `source_fd` at its current offset, in the kernel where
+  // the system allows it (no copy through this process). `source_name` goes into read errors.
+  CopyStep write_from(int source_fd, const std::string& source_name, std::size_t max_bytes);
+
+  // Pushes the bytes out and closes the temporary file; the slow half of a commit, which may run
+  // on any thread. commit() calls it when it was not called before.
+  Result<void> finish();
+  // Renames the temporary file over the target. The writer is spent afterwards.
+  Result<void> commit();
+
+ private:
+  AtomicFileWriter(std::string target, std::string folder, std::string temp, int fd,
+                   Durability durability);
+  Result<void> check_fault();
+  Error fail(int error_number);
+  Result<void> write_all(const std::byte* data, std::size_t size);
+  void close_fd();
+  void release();
+
+  std::string target_;
+  std::string folder_;  // the target's folder as the fault switch compares it
+  std::string temp_;    // empty once renamed or removed
+  int fd_ = -1;
+  Durability durability_ = Durability::Flushed;
+  bool finished_ = false;
+  bool committed_ = false;
+  bool kernel_copy_ = true;  // copy_file_range until the system refuses it once
+  std::optional<Error> failure_;
+  std::uint64_t bytes_written_ = 0;
+  std::uint64_t fault_generation_ = 0;
+  bool fault_hit_ = false;
+  std::unique_ptr<std::byte[]> buffer_;  // only for copies the kernel will not do itself
+};
+
+// Creates or replaces `path` with exactly `bytes`, atomically as AtomicFileWriter does.
+Result<void> write_file_atomic(const std::string& path, std::span<const std::byte> bytes,
+                               Durability durability = Durability::Flushed);
+
+// From this call on, every write into `folder` or any folder below it fails as a full disk
+// would ("No space left on device"): opening a writer there fails, and so does the next write
+// of a writer that was already open. std::nullopt lifts the fault. Thread-safe.
+void set_write_fault_folder(std::optional<std::string> folder);
+
+}  // namespace engine::io

@@ -1,0 +1,222 @@
+// The http(s) half of a web request, through libcurl: redirects followed (to http(s) only),
+// bounded waits, an error page never taken for the body, cancellation within a second.
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/io/transfer.hpp"
+
+namespace engine::io {
+namespace {
+
+constexpr long kConnectTimeoutSeconds = 15;
+// A transfer that moves less than one byte a second for this long is given up.
+constexpr long kStallSeconds = 30;
+constexpr long kMaxRedirects = 10;
+constexpr long kBufferBytes = 256 * 1024;
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+
+struct HttpContext {
+  Transfer& transfer;
+  Transfer::Outcome& outcome;
+  CURL* curl;
+  std::string status_line;
+  bool status_checked = false;
+  bool error_status = false;
+  bool too_large = false;
+  std::optional<AtomicFileWriter> writer;
+  std::optional<std::string> write_failure;
+};
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// The address as it may appear in a log: without a user name or password.
+std::string loggable(std::string_view url) {
+  const auto scheme_end = url.find("://");
+  if (scheme_end == std::string_view::npos) {
+    return std::string(url);
+  }
+  const auto authority = scheme_end + 3;
+  const auto authority_end = url.find_first_of("/?#", authority);
+  const auto at = url.substr(0, authority_end).rfind('@');
+  if (at == std::string_view::npos || at < authority) {
+    return std::string(url);
+  }
+  return std::string(url.substr(0, authority)) + std::string(url.substr(at + 1));
+}
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& context = *static_cast<HttpContext*>(user);
+  const std::size_t bytes = size * count;
+  const std::string_view line(data, bytes);
+  if (line.substr(0, 5) == "HTTP/") {
+    // Each response of a redirect chain starts anew; the last one is the answer.
+    context.status_line = std::string(trimmed(line));
+    context.status_checked = false;
+  }
+  return bytes;
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& context = *static_cast<HttpContext*>(user);
+  const std::size_t bytes = size * count;
+  if (context.transfer.cancelled()) {
+    return 0;
+  }
+  if (!context.status_checked) {
+    long code = 0;
+    curl_easy_getinfo(context.curl, CURLINFO_RESPONSE_CODE, &code);
+    context.error_status = code >= 400;
+    context.status_checked = true;
+  }
+  if (context.error_status) {
+    return bytes;  // an error page is not the body that was asked for
+  }
+  const auto* begin = reinterpret_cast<const std::byte*>(data);
+  if (context.transfer.kind() == Transfer::Kind::Get) {
+    auto& body = context.outcome.body;
+    if (body.size() + bytes > kMaxBodyBytes) {
+      context.too_large = true;
+      return 0;
+    }
+    body.insert(body.end(), begin, begin + bytes);
+    return bytes;
+  }
+  if (!context.writer) {
+    auto writer = AtomicFileWriter::open(context.transfer.destination());
+    if (!writer) {
+      context.write_failure = writer.error().message;
+      return 0;
+    }
+    context.writer = std::move(writer.value());
+  }
+  if (auto written = context.writer->write({begin, bytes}); !written) {
+    context.write_failure = written.error().message;
+    return 0;
+  }
+  return bytes;
+}
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<HttpContext*>(user)->transfer.cancelled() ? 1 : 0;
+}
+
+// Loopback addresses never go through a proxy; the environment's exceptions still hold.
+std::string no_proxy_list() {
+  std::string list = "localhost,127.0.0.0/8,::1";
+  for (const char* name : {"no_proxy", "NO_PROXY"}) {
+    if (const char* value = std::getenv(name); value && *value) {
+      list = std::string(value) + "," + list;
+      break;
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+void run_http(Transfer& transfer, Transfer::Outcome& outcome) {
+  static std::once_flag curl_ready;
+  std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+  const std::string where = loggable(transfer.location());
+  auto network_failed = [&](std::string_view why) {
+    outcome.status = Transfer::Status::NetworkError;
+    outcome.error = "cannot get " + where + ": " + std::string(why);
+    outcome.body.clear();
+  };
+
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) {
+    return network_failed("the http client could not start");
+  }
+  HttpContext context{transfer, outcome, curl.get(), {}, false, false, false, {}, {}};
+  char error_buffer[CURL_ERROR_SIZE] = {};
+  const std::string no_proxy = no_proxy_list();
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, transfer.location().c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  curl_easy_setopt(c, CURLOPT_NOPROXY, no_proxy.c_str());
+  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kBufferBytes);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &context);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &context);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &context);
+
+  const CURLcode result = curl_easy_perform(c);
+  if (transfer.cancelled()) {
+    return;  // nobody wants the outcome; the writer removes its temporary file
+  }
+  long code = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+  outcome.response_code = code;
+
+  if (context.write_failure) {
+    outcome.status = Transfer::Status::WriteError;
+    outcome.error = *context.write_failure;
+    return;
+  }
+  if (context.too_large) {
+    return network_failed("the body is larger than the " + std::to_string(kMaxBodyBytes >> 20) +
+                          " MiB a request keeps in memory");
+  }
+  if (result != CURLE_OK) {
+    return network_failed(error_buffer[0] ? error_buffer : curl_easy_strerror(result));
+  }
+  if (code >= 400) {
+    char* effective = nullptr;
+    curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
+    outcome.status = Transfer::Status::HttpError;
+    outcome.error =
+        (context.status_line.empty() ? "HTTP " + std::to_string(code) : context.status_line) +
+        " (" + loggable(effective ? effective : transfer.location()) + ")";
+    outcome.body.clear();
+    return;
+  }
+  if (transfer.kind() == Transfer::Kind::GetToFile) {
+    if (!context.writer) {
+      // An empty body still makes an (empty) file.
+      auto writer = AtomicFileWriter::open(transfer.destination());
+      if (!writer) {
+        outcome.status = Transfer::Status::WriteError;
+        outcome.error = writer.error().message;
+        return;
+      }
+      context.writer = std::move(writer.value());
+    }
+    if (auto finished = context.writer->finish(); !finished) {
+      outcome.status = Transfer::Status::WriteError;
+      outcome.error = finished.error().message;
+      return;
+    }
+    outcome.writer = std::move(context.writer);
+  }
+  outcome.status = Transfer::Status::Ok;
+}
+
+}  // namespace engine::io

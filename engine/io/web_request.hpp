@@ -1,0 +1,75 @@
+// Web requests: a GET of a packaged file or an http(s) address, awaited inside a sequence.
+//
+//   auto www = engine::io::WebRequest::get(assets + "/" + name);
+//   co_await www.send();  // resumes in a later frame
+//   if (www.is_network_error() || www.is_http_error()) log::info(www.error());
+//
+// A request is an RAII handle: destroying it (its sequence was disposed, say) cancels a transfer
+// that is still running, and a get_to_file() destination is then left as it was.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/sequence.hpp"
+
+namespace engine::io {
+
+class Transfer;
+
+class WebRequest {
+ public:
+  // `location`: an absolute path of a local (packaged) file, the same as a "file://" URL, or an
+  // "http://" / "https://" address. Anything else fails as a network error when sent.
+  [[nodiscard]] static WebRequest get(std::string location);
+  // Streams the body into `destination` instead of memory. The destination appears, whole,
+  // only when the transfer and the write both succeeded; on any failure, and when the request
+  // is destroyed before it completed, there is no partial file and an earlier file at that path
+  // is kept. An http error status writes nothing.
+  [[nodiscard]] static WebRequest get_to_file(std::string location, std::string destination);
+
+  WebRequest(WebRequest&& other) noexcept;
+  WebRequest& operator=(WebRequest&& other) noexcept;
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+  ~WebRequest();
+
+  // Starts the transfer on the installed executor; co_await the result to resume in the frame
+  // that sees the completion. Sending a request twice is a programming error.
+  [[nodiscard]] engine::WaitUntil send();
+
+  bool is_sent() const;
+  // Turns true in the executor's pump on the frame thread, never between frames.
+  bool is_done() const;
+  // The resource could not be reached or read: a missing or unreadable file, a directory, an
+  // unsupported location, a failed name lookup or connection, a broken transfer.
+  bool is_network_error() const;
+  // The server answered with a status of 400 or more.
+  bool is_http_error() const;
+  // get_to_file only: the destination could not be written.
+  bool is_write_error() const;
+  // The http status; 200 for a local file that was read, 0 when nothing answered.
+  long response_code() const;
+  // What failed and where, e.g. "cannot read /abs/skin1.png: No such file or directory",
+  // "HTTP/1.1 404 Not Found (https://host/x)", "cannot write /data/x.mcaddon: No space left on
+  // device". Empty on success.
+  const std::string& error() const;
+  // get only: the body; empty unless the request succeeded.
+  std::span<const std::byte> data() const;
+  std::string_view text() const;
+
+  // Requests constructed and not yet destroyed (moved-from ones excluded). Tests use it to prove
+  // that every way out of a sequence releases its request exactly once.
+  static int live_count();
+
+ private:
+  explicit WebRequest(std::shared_ptr<Transfer> transfer);
+  const Transfer& done_transfer() const;
+
+  std::shared_ptr<Transfer> transfer_;
+};
+
+}  // namespace engine::io

@@ -1,0 +1,182 @@
+// Web requests over http against a server on 127.0.0.1 inside the test: bodies, error statuses,
+// redirects, refused connections, and copies that fail or are abandoned half-way.
+#include <gtest/gtest.h>
+
+#include "io_test_support.hpp"
+#include "loopback_server.hpp"
+
+namespace io = engine::io;
+using io::WebRequest;
+using io_test::FrameLoop;
+using io_test::LoopbackServer;
+using io_test::names_in;
+using io_test::read_text;
+using io_test::Seen;
+using io_test::write_text;
+
+namespace {
+
+const std::string kPicture = io_test::pattern_bytes(600000, 7);
+constexpr std::size_t kHalf = 300000;
+
+std::map<std::string, LoopbackServer::Answer> answers() {
+  std::map<std::string, LoopbackServer::Answer> a;
+  a["/hello"] = LoopbackServer::answer(200, "OK", "hello over http");
+  a["/frog.gif"] = LoopbackServer::answer(200, "OK", kPicture);
+  a["/empty"] = LoopbackServer::answer(200, "OK", "");
+  a["/moved"] = LoopbackServer::answer(302, "Found", "", "Location: /hello\r\n");
+  a["/to-local"] = LoopbackServer::answer(302, "Found", "", "Location: file:///etc/hostname\r\n");
+  a["/gone"] = LoopbackServer::answer(404, "Not Found", "<html>an error page</html>");
+  a["/broken"] = LoopbackServer::answer(500, "Internal Server Error", "oops");
+  auto held = LoopbackServer::answer(200, "OK", kPicture);
+  held.hold_at = kHalf;
+  a["/held.gif"] = held;
+  return a;
+}
+
+class HttpRequest : public testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(WebRequest::live_count(), 0); }
+
+  // A temporary file beside the copy holds at least `bytes`: the transfer is under way.
+  bool wait_for_partial_copy(FrameLoop& loop, std::size_t bytes) {
+    return loop.run_until([&] {
+      for (const auto& name : names_in(data_.path())) {
+        std::error_code gone;  // the file may be renamed or removed while we look
+        if (name.ends_with(".part") && std::filesystem::file_size(data_ / name, gone) >= bytes &&
+            !gone) {
+          return true;
+        }
+      }
+      return false;
+    });
+  }
+
+  io_test::ScratchFolder data_;
+  io_test::FaultGuard fault_guard_;
+  LoopbackServer server_{answers()};
+  io::DeterministicExecutor executor_;
+};
+
+TEST_F(HttpRequest, an_answer_is_its_body_or_an_error_named_by_status_line_and_address) {
+  ASSERT_NE(server_.port(), 0) << "no loopback socket";
+  const struct {
+    std::string path;
+    long code;
+    bool http_error;
+    bool network_error;
+    std::string body;
+    std::string error;
+  } cases[] = {
+      {"/hello", 200, false, false, "hello over http", ""},
+      {"/empty", 200, false, false, "", ""},
+      {"/moved", 200, false, false, "hello over http", ""},  // the redirect is followed
+      {"/gone", 404, true, false, "", "HTTP/1.1 404 Not Found (" + server_.url("/gone") + ")"},
+      {"/broken", 500, true, false, "",
+       "HTTP/1.1 500 Internal Server Error (" + server_.url("/broken") + ")"},
+  };
+  for (const auto& c : cases) {
+    FrameLoop loop(executor_);
+    Seen seen;
+    loop.start(io_test::fetch_text(loop.engine(), WebRequest::get(server_.url(c.path)), seen));
+    ASSERT_TRUE(loop.run_until([&] { return seen.finished; })) << "waited 20 s for " << c.path;
+    EXPECT_EQ(seen.code, c.code) << c.path;
+    EXPECT_EQ(seen.http_error, c.http_error) << c.path;
+    EXPECT_EQ(seen.network_error, c.network_error) << c.path;
+    EXPECT_EQ(seen.body, c.body) << c.path;
+    EXPECT_EQ(seen.error, c.error) << c.path;
+  }
+}
+
+TEST_F(HttpRequest, a_redirect_to_anything_but_http_is_refused_and_reads_no_local_file) {
+  FrameLoop loop(executor_);
+  Seen seen;
+  loop.start(io_test::fetch_text(loop.engine(), WebRequest::get(server_.url("/to-local")), seen));
+  ASSERT_TRUE(loop.run_until([&] { return seen.finished; }));
+  EXPECT_TRUE(seen.network_error);
+  EXPECT_EQ(seen.body, "");
+  EXPECT_TRUE(seen.error.starts_with("cannot get " + server_.url("/to-local") + ": "))
+      << seen.error;
+}
+
+TEST_F(HttpRequest, an_address_nobody_answers_on_is_a_network_error_that_names_it) {
+  // A port that was just free: nothing listens on it.
+  int closed_port = 0;
+  {
+    LoopbackServer gone{{}};
+    closed_port = gone.port();
+  }
+  const std::string url = "http://127.0.0.1:" + std::to_string(closed_port) + "/frog.gif";
+  FrameLoop loop(executor_);
+  Seen seen;
+  loop.start(io_test::fetch_text(loop.engine(), WebRequest::get(url), seen));
+  ASSERT_TRUE(loop.run_until([&] { return seen.finished; }));
+  EXPECT_TRUE(seen.network_error);
+  EXPECT_FALSE(seen.http_error);
+  EXPECT_EQ(seen.code, 0);
+  EXPECT_TRUE(seen.error.starts_with("cannot get " + url + ": ")) << seen.error;
+}
+
+TEST_F(HttpRequest, get_to_file_writes_exactly_the_body_and_an_error_status_writes_nothing) {
+  const std::string copy = data_ / "frogGIF.gif";
+  write_text(copy, "the old copy");
+  {
+    FrameLoop loop(executor_);
+    Seen seen;
+    loop.start(
+        io_test::fetch(loop.engine(), WebRequest::get_to_file(server_.url("/gone"), copy), seen));
+    ASSERT_TRUE(loop.run_until([&] { return seen.finished; }));
+    EXPECT_TRUE(seen.http_error);
+    EXPECT_EQ(read_text(copy), "the old copy") << "an error page is never the copy";
+    EXPECT_EQ(names_in(data_.path()), std::vector<std::string>{"frogGIF.gif"});
+  }
+  for (const std::string path : {"/frog.gif", "/empty"}) {
+    FrameLoop loop(executor_);
+    Seen seen;
+    loop.start(
+        io_test::fetch(loop.engine(), WebRequest::get_to_file(server_.url(path), copy), seen));
+    ASSERT_TRUE(loop.run_until([&] { return seen.finished; }));
+    EXPECT_FALSE(seen.network_error || seen.http_error || seen.write_error) << seen.error;
+    EXPECT_TRUE(read_text(copy) == (path == "/empty" ? "" : kPicture)) << path;
+    EXPECT_EQ(names_in(data_.path()), std::vector<std::string>{"frogGIF.gif"});
+  }
+}
+
+TEST_F(HttpRequest, a_disk_that_fills_half_way_through_a_copy_keeps_the_old_copy_and_no_part) {
+  const std::string copy = data_ / "frogGIF.gif";
+  write_text(copy, "the old copy");
+  FrameLoop loop(executor_);
+  Seen seen;
+  loop.start(
+      io_test::fetch(loop.engine(), WebRequest::get_to_file(server_.url("/held.gif"), copy), seen));
+  ASSERT_TRUE(wait_for_partial_copy(loop, 1)) << "waited 20 s for the first half";
+
+  io::set_write_fault_folder(data_.path());
+  server_.go_on();
+  ASSERT_TRUE(loop.run_until([&] { return seen.finished; })) << "waited 20 s for the second half";
+  EXPECT_TRUE(seen.write_error);
+  EXPECT_FALSE(seen.network_error);
+  EXPECT_EQ(seen.error, "cannot write " + copy + ": No space left on device");
+  EXPECT_EQ(read_text(copy), "the old copy");
+  EXPECT_EQ(names_in(data_.path()), std::vector<std::string>{"frogGIF.gif"});
+}
+
+TEST_F(HttpRequest, a_copy_disposed_half_way_stops_its_transfer_and_leaves_the_old_copy) {
+  const std::string copy = data_ / "frogGIF.gif";
+  write_text(copy, "the old copy");
+  {
+    io::DeterministicExecutor executor;
+    FrameLoop loop(executor);
+    Seen seen;
+    loop.start(io_test::fetch(loop.engine(),
+                              WebRequest::get_to_file(server_.url("/held.gif"), copy), seen));
+    ASSERT_TRUE(wait_for_partial_copy(loop, 1)) << "waited 20 s for the first half";
+    loop.engine().scheduler().stop_all();  // the sequence is disposed of at its wait
+    EXPECT_EQ(WebRequest::live_count(), 0);
+    EXPECT_FALSE(seen.finished);
+  }  // the executor waits for its worker, which gives the transfer up
+  EXPECT_EQ(read_text(copy), "the old copy");
+  EXPECT_EQ(names_in(data_.path()), std::vector<std::string>{"frogGIF.gif"});
+}
+
+}  // namespace
