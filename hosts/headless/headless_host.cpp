@@ -15,6 +15,7 @@
 #include "app/catalogue/app_config.hpp"
 #include "build_settings.hpp"
 #include "engine/core/log.hpp"
+#include "engine/io/files.hpp"
 #include "hosts/headless/smoke_scene.hpp"
 
 namespace headless {
@@ -74,13 +75,17 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
     log_lines_.emplace_back(text);
   });
 
+  executor_installed_ = std::make_unique<engine::io::ScopedExecutor>(executor_);
   engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
+  engine_->add_frame_start_hook([this] { executor_.pump(); });
   app_config_lookup = [](std::string_view field) { return app::AppConfig::find(field); };
   add_builtin_commands(*this);
 }
 
 HeadlessHost::~HeadlessHost() {
   engine_.reset();
+  executor_installed_.reset();
+  engine::io::set_write_fault_folder(std::nullopt);
   engine::log::remove_sink(log_sink_);
   installed_.reset();
   if (remove_root_ && !root_folder_.empty()) {

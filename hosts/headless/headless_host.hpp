@@ -15,6 +15,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/operation_registry.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/io/executor.hpp"
 #include "hosts/headless/flow_script.hpp"
 #include "hosts/headless/headless_device.hpp"
 #include "platform/services.hpp"
@@ -116,6 +117,9 @@ class HeadlessHost {
   HeadlessDevice device_;
   platform::Services services_;
   std::unique_ptr<platform::ScopedServices> installed_;
+  // Local requests complete deterministically on the next frame.
+  engine::io::DeterministicExecutor executor_;
+  std::unique_ptr<engine::io::ScopedExecutor> executor_installed_;
   std::unique_ptr<engine::Engine> engine_;
   engine::Ticks now_ = 0;
   engine::Ticks step_ = 0;

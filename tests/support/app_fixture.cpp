@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/app.hpp"
+#include "engine/io/files.hpp"
 
 namespace testing_support {
 namespace fs = std::filesystem;
@@ -42,10 +43,12 @@ AppFixture::AppFixture() {
   services_.device = &device_;
   install_services();
   engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
+  engine_->add_frame_start_hook([this] { executor_.pump(); });
 }
 
 AppFixture::~AppFixture() {
   engine_.reset();
+  engine::io::set_write_fault_folder(std::nullopt);
   installed_.reset();
   std::error_code ec;
   fs::remove_all(root_, ec);

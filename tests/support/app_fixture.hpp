@@ -13,6 +13,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/io/executor.hpp"
 #include "platform/services.hpp"
 #include "tests/support/fake_device.hpp"
 
@@ -58,8 +59,11 @@ class AppFixture : public ::testing::Test {
   std::filesystem::path assets_;
   std::filesystem::path data_;
   engine::FrameInput next_input_;
+  // Local requests complete on the next frame, as in the headless host.
+  engine::io::DeterministicExecutor executor_;
 
  private:
+  engine::io::ScopedExecutor executor_installed_{executor_};
   void call_with(const std::string& operation, engine::OperationArg arg);
   platform::Services services_;
   std::unique_ptr<platform::ScopedServices> installed_;
