@@ -12,6 +12,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -41,6 +42,11 @@ constexpr PackCase kPacks[] = {
     {"magic_wands.mcaddon", PackKind::kAddon, "Magic Wands"},
     {"furn.mcpack", PackKind::kResourcePack, "Furniture Textures"},
 };
+
+// Names the pack in test output instead of dumping its bytes.
+void PrintTo(const PackCase& pack, std::ostream* os) {
+  *os << pack.file;
+}
 
 struct Archive {
   std::map<std::string, Bytes> files;  // directory entries left out

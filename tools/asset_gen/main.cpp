@@ -229,12 +229,9 @@ void run(const fs::path& sources, const fs::path& output, const std::set<std::st
     return found->second;
   };
 
-  fs::create_directories(output);
-  for (const Picture& p : pictures) {
-    if (p.packaged) {
-      write_file(output / p.name, png_of(p.name));
-    }
-  }
+  // Everything is gathered and checked before the first file is written, so bad sources leave
+  // the previous outputs as they were.
+  std::vector<std::pair<fs::path, std::vector<ZipEntry>>> archives;
   for (const PackLayout& pack : packs) {
     std::vector<ZipEntry> entries = source_entries(pack);
     for (const auto& [path, picture] : pack.pictures) {
@@ -250,7 +247,17 @@ void run(const fs::path& sources, const fs::path& output, const std::set<std::st
       }
       entries.push_back({path, png_of(picture)});
     }
-    write_zip(output / pack.file, entries);
+    archives.emplace_back(output / pack.file, std::move(entries));
+  }
+
+  fs::create_directories(output);
+  for (const Picture& p : pictures) {
+    if (p.packaged) {
+      write_file(output / p.name, png_of(p.name));
+    }
+  }
+  for (const auto& [path, entries] : archives) {
+    write_zip(path, entries);
   }
 }
 

@@ -1,6 +1,7 @@
 // The 5x7 block font: each glyph is seven rows of five cells, '#' set.
 #include "tools/asset_gen/pixel_font.hpp"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -91,7 +92,8 @@ void draw_text(Image& image, std::string_view text, int x, int y, int scale, Rgb
 void draw_title(Image& image, std::string_view text, int centre_x, int y, int scale, Rgba colour,
                 Rgba shadow) {
   const int x = centre_x - text_width(text, scale) / 2;
-  draw_text(image, text, x + scale, y + scale, scale, shadow);
+  const int offset = std::max(1, scale / 2);
+  draw_text(image, text, x + offset, y + offset, scale, shadow);
   draw_text(image, text, x, y, scale, colour);
 }
 

@@ -13,7 +13,7 @@ int text_width(std::string_view text, int scale);
 // Draws text with its top-left corner at (x, y); throws on a character the font lacks.
 void draw_text(Image& image, std::string_view text, int x, int y, int scale, Rgba colour);
 
-// Centred text with a drop shadow one scaled pixel down and to the right.
+// Centred text with a drop shadow half a glyph cell down and to the right.
 void draw_title(Image& image, std::string_view text, int centre_x, int y, int scale, Rgba colour,
                 Rgba shadow);
 
