@@ -1,0 +1,279 @@
+// asset_gen: draws the pictures and builds the add-on packs of the packaged assets folder.
+// Usage: asset_gen <pack sources folder> <output folder> <declared output file>...
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "tools/asset_gen/pictures.hpp"
+#include "tools/asset_gen/png_writer.hpp"
+#include "tools/asset_gen/zip_writer.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace asset_gen {
+namespace {
+
+std::vector<std::uint8_t> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw std::runtime_error(path.string() + ": cannot open for reading");
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    throw std::runtime_error(path.string() + ": read failed");
+  }
+  return bytes;
+}
+
+// Writes beside the target and renames over it, so a failed run never leaves half a file.
+void write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  fs::path temporary = path;
+  temporary += ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      throw std::runtime_error(temporary.string() + ": write failed");
+    }
+  }
+  std::error_code error;
+  fs::rename(temporary, path, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw std::runtime_error(path.string() + ": cannot replace: " + error.message());
+  }
+}
+
+// A bare file or folder name: nothing that could point outside the folder it is meant for.
+bool is_bare_name(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." &&
+         name != ".." && name.front() != '.';
+}
+
+// A relative '/'-separated path inside an archive, with no empty, "." or ".." part.
+bool is_archive_path(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) {
+    return false;
+  }
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") {
+      return false;
+    }
+    if (slash == std::string::npos) {
+      return true;
+    }
+    start = slash + 1;
+  }
+}
+
+std::string text_field(const json& object, const char* key, const std::string& where) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_string()) {
+    throw std::runtime_error(where + ": \"" + key + "\" must be a string");
+  }
+  return found->get<std::string>();
+}
+
+struct PackLayout {
+  std::string file;
+  fs::path source;
+  std::map<std::string, std::string> pictures;  // archive path -> picture name
+};
+
+std::vector<PackLayout> read_layout(const fs::path& sources) {
+  const fs::path layout_path = sources / "packs.json";
+  const std::vector<std::uint8_t> bytes = read_file(layout_path);
+  json layout;
+  try {
+    layout = json::parse(bytes.begin(), bytes.end());
+  } catch (const json::parse_error& e) {
+    throw std::runtime_error(layout_path.string() + ": not valid JSON: " + e.what());
+  }
+  if (!layout.is_object() || !layout.contains("packs") || !layout["packs"].is_array()) {
+    throw std::runtime_error(layout_path.string() + ": expected an object with a \"packs\" list");
+  }
+  std::vector<PackLayout> packs;
+  for (std::size_t i = 0; i < layout["packs"].size(); ++i) {
+    const json& entry = layout["packs"][i];
+    const std::string where = layout_path.string() + ": packs[" + std::to_string(i) + "]";
+    if (!entry.is_object()) {
+      throw std::runtime_error(where + ": expected an object");
+    }
+    PackLayout pack;
+    pack.file = text_field(entry, "file", where);
+    const std::string source = text_field(entry, "source", where);
+    if (!is_bare_name(pack.file) || !is_bare_name(source)) {
+      throw std::runtime_error(where + ": \"file\" and \"source\" must be bare names");
+    }
+    pack.source = sources / source;
+    if (entry.contains("pictures")) {
+      if (!entry["pictures"].is_object()) {
+        throw std::runtime_error(where + ": \"pictures\" must map archive paths to pictures");
+      }
+      for (const auto& [path, picture] : entry["pictures"].items()) {
+        if (!is_archive_path(path) || !picture.is_string()) {
+          throw std::runtime_error(where + ": picture entry \"" + path +
+                                   "\" needs a relative archive path and a picture name");
+        }
+        pack.pictures[path] = picture.get<std::string>();
+      }
+    }
+    packs.push_back(std::move(pack));
+  }
+  return packs;
+}
+
+bool ends_with(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The pack's own files, in name order, each JSON file checked so that a typo stops the build
+// here rather than in the game.
+std::vector<ZipEntry> source_entries(const PackLayout& pack) {
+  if (!fs::is_directory(pack.source)) {
+    throw std::runtime_error(pack.source.string() + ": pack source folder for " + pack.file +
+                             " does not exist");
+  }
+  std::vector<ZipEntry> entries;
+  for (const fs::directory_entry& item : fs::recursive_directory_iterator(pack.source)) {
+    if (!item.is_regular_file() || item.path().filename().string().front() == '.') {
+      continue;
+    }
+    ZipEntry entry{fs::relative(item.path(), pack.source).generic_string(), read_file(item.path())};
+    if (ends_with(entry.name, ".json")) {
+      try {
+        [[maybe_unused]] const json parsed = json::parse(entry.data.begin(), entry.data.end());
+      } catch (const json::parse_error& e) {
+        throw std::runtime_error(item.path().string() + ": not valid JSON: " + e.what());
+      }
+    }
+    entries.push_back(std::move(entry));
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const ZipEntry& a, const ZipEntry& b) { return a.name < b.name; });
+  const bool has_manifest = std::any_of(entries.begin(), entries.end(), [](const ZipEntry& e) {
+    return e.name == "manifest.json" || ends_with(e.name, "/manifest.json");
+  });
+  if (!has_manifest) {
+    throw std::runtime_error(pack.source.string() + ": no manifest.json for " + pack.file);
+  }
+  return entries;
+}
+
+void check_declared(const std::set<std::string>& produced, const std::set<std::string>& declared) {
+  std::string problems;
+  for (const std::string& name : produced) {
+    if (!declared.contains(name)) {
+      problems += "\n  " + name + " is generated but not declared as an output";
+    }
+  }
+  for (const std::string& name : declared) {
+    if (!produced.contains(name)) {
+      problems += "\n  " + name + " is declared as an output but nothing generates it";
+    }
+  }
+  if (!problems.empty()) {
+    throw std::runtime_error("the declared outputs do not match what is generated:" + problems);
+  }
+}
+
+void run(const fs::path& sources, const fs::path& output, const std::set<std::string>& declared) {
+  const std::vector<PackLayout> packs = read_layout(sources);
+  const std::vector<Picture> pictures = draw_pictures();
+
+  std::map<std::string, const Picture*> by_name;
+  std::set<std::string> produced;
+  auto produce = [&produced](const std::string& name) {
+    if (!produced.insert(name).second) {
+      throw std::runtime_error(name + " is generated twice");
+    }
+  };
+  for (const Picture& p : pictures) {
+    by_name[p.name] = &p;
+    if (p.packaged) {
+      produce(p.name);
+    }
+  }
+  for (const PackLayout& pack : packs) {
+    produce(pack.file);
+  }
+  check_declared(produced, declared);
+
+  std::map<std::string, std::vector<std::uint8_t>> encoded;
+  auto png_of = [&](const std::string& name) -> const std::vector<std::uint8_t>& {
+    auto found = encoded.find(name);
+    if (found == encoded.end()) {
+      found = encoded.emplace(name, encode_png(by_name.at(name)->image)).first;
+    }
+    return found->second;
+  };
+
+  // Everything is gathered and checked before the first file is written, so bad sources leave
+  // the previous outputs as they were.
+  std::vector<std::pair<fs::path, std::vector<ZipEntry>>> archives;
+  for (const PackLayout& pack : packs) {
+    std::vector<ZipEntry> entries = source_entries(pack);
+    for (const auto& [path, picture] : pack.pictures) {
+      if (!by_name.contains(picture)) {
+        throw std::runtime_error(pack.file + ": " + path + " names picture \"" + picture +
+                                 "\", which the generator does not draw");
+      }
+      const bool taken = std::any_of(entries.begin(), entries.end(),
+                                     [&path](const ZipEntry& e) { return e.name == path; });
+      if (taken) {
+        throw std::runtime_error(pack.file + ": " + path +
+                                 " is both a source file and a generated picture");
+      }
+      entries.push_back({path, png_of(picture)});
+    }
+    archives.emplace_back(output / pack.file, std::move(entries));
+  }
+
+  fs::create_directories(output);
+  for (const Picture& p : pictures) {
+    if (p.packaged) {
+      write_file(output / p.name, png_of(p.name));
+    }
+  }
+  for (const auto& [path, entries] : archives) {
+    write_zip(path, entries);
+  }
+}
+
+}  // namespace
+}  // namespace asset_gen
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: asset_gen <pack sources folder> <output folder> <declared output>...\n";
+    return 2;
+  }
+  try {
+    asset_gen::run(argv[1], argv[2], std::set<std::string>(argv + 3, argv + argc));
+  } catch (const std::exception& e) {
+    std::cerr << "asset_gen: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

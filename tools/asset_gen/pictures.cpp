@@ -1,0 +1,46 @@
+// The table of pictures: skins and their previews, add-on previews and key art, pack textures.
+#include "tools/asset_gen/pictures.hpp"
+
+#include "tools/asset_gen/scenes.hpp"
+#include "tools/asset_gen/skins.hpp"
+#include "tools/asset_gen/textures.hpp"
+
+namespace asset_gen {
+namespace {
+
+constexpr int kKeyArtSize = 1024;
+constexpr int kPackIconSize = 128;
+constexpr int kSkinPreviewScale = 16;  // 16x32 texels become 256x512
+
+}  // namespace
+
+std::vector<Picture> draw_pictures() {
+  std::vector<Picture> out;
+  for (int n = 1; n <= kSkinCount; ++n) {
+    const std::string base = "skin" + std::to_string(n);
+    Image skin = draw_skin(n);
+    out.push_back(
+        {base + "_preview.png", true, scale_nearest(skin_front_view(skin), kSkinPreviewScale)});
+    out.push_back({base + ".png", true, std::move(skin)});
+  }
+  for (int n = 1; n <= kAddonCount; ++n) {
+    const std::string base = "addon" + std::to_string(n);
+    out.push_back({base + "_preview1.png", true, addon_preview(n, 1)});
+    out.push_back({base + "_preview2.png", true, addon_preview(n, 2)});
+    const Image art = addon_key_art(n);
+    out.push_back({base + "_1024.png", true, scale_nearest(art, kKeyArtSize / art.width())});
+    out.push_back({base + "_icon", false, resize_nearest(art, kPackIconSize, kPackIconSize)});
+  }
+  out.push_back({"red_dragon_texture", false, red_dragon_texture()});
+  out.push_back({"oak_table_top", false, oak_table_top()});
+  out.push_back({"oak_table_side", false, oak_table_side()});
+  out.push_back({"cushion_stool_top", false, cushion_stool_top()});
+  out.push_back({"cushion_stool_side", false, cushion_stool_side()});
+  out.push_back({"furn_planks", false, furn_planks()});
+  out.push_back({"furn_cushion", false, furn_cushion()});
+  out.push_back({"fire_wand_icon", false, fire_wand_icon()});
+  out.push_back({"ice_wand_icon", false, ice_wand_icon()});
+  return out;
+}
+
+}  // namespace asset_gen

@@ -1,0 +1,18 @@
+// Textures that go inside the packs: the dragon's entity texture, block faces, item icons.
+#pragma once
+
+#include "tools/asset_gen/image.hpp"
+
+namespace asset_gen {
+
+Image red_dragon_texture();  // 128x64, laid out for the red dragon's geometry
+Image oak_table_top();       // the block textures are 16x16
+Image oak_table_side();
+Image cushion_stool_top();
+Image cushion_stool_side();
+Image furn_planks();
+Image furn_cushion();
+Image fire_wand_icon();  // the item icons are 16x16
+Image ice_wand_icon();
+
+}  // namespace asset_gen
