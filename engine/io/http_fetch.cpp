@@ -2,6 +2,7 @@
 // bounded waits, an error page never taken for the body, cancellation within a second.
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -88,6 +89,14 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   const auto* begin = reinterpret_cast<const std::byte*>(data);
   if (context.transfer.kind() == Transfer::Kind::Get) {
     auto& body = context.outcome.body;
+    if (body.empty()) {
+      // One allocation of the announced size instead of doubling copies of a growing buffer.
+      curl_off_t announced = -1;
+      curl_easy_getinfo(context.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+      if (announced > 0) {
+        body.reserve(std::min(static_cast<std::size_t>(announced), kMaxBodyBytes));
+      }
+    }
     if (body.size() + bytes > kMaxBodyBytes) {
       context.too_large = true;
       return 0;

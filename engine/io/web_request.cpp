@@ -146,32 +146,47 @@ void Transfer::run_local(const std::string& path) {
     }
     std::vector<std::byte> body(static_cast<std::size_t>(info.st_size));
     std::size_t size = 0;
+    while (size < body.size()) {
+      if (cancelled()) {
+        return;
+      }
+      const ssize_t n =
+          ::read(source.get(), body.data() + size, std::min(body.size() - size, kReadStepBytes));
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n < 0) {
+        return read_failed(system_error_text(errno));
+      }
+      if (n == 0) {
+        break;  // shrank since fstat
+      }
+      size += static_cast<std::size_t>(n);
+    }
+    body.resize(size);
+    // It may also have grown: take the rest in small steps rather than doubling the buffer for
+    // the end-of-file that is almost always there.
+    std::byte more[64 * 1024];
     for (;;) {
       if (cancelled()) {
         return;
       }
-      if (size == body.size()) {
-        // The file grew since fstat; keep reading within the limit.
-        if (body.size() >= kMaxBodyBytes) {
-          return read_failed("larger than the " + std::to_string(kMaxBodyBytes >> 20) +
-                             " MiB a request keeps in memory");
-        }
-        body.resize(std::min(kMaxBodyBytes, std::max<std::size_t>(body.size() * 2, 4096)));
+      const ssize_t n = ::read(source.get(), more, sizeof more);
+      if (n < 0 && errno == EINTR) {
+        continue;
       }
-      const ssize_t n =
-          ::read(source.get(), body.data() + size, std::min(body.size() - size, kReadStepBytes));
       if (n < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
         return read_failed(system_error_text(errno));
       }
       if (n == 0) {
         break;
       }
-      size += static_cast<std::size_t>(n);
+      if (body.size() + static_cast<std::size_t>(n) > kMaxBodyBytes) {
+        return read_failed("larger than the " + std::to_string(kMaxBodyBytes >> 20) +
+                           " MiB a request keeps in memory");
+      }
+      body.insert(body.end(), more, more + n);
     }
-    body.resize(size);
     outcome.body = std::move(body);
   } else {
     auto writer = AtomicFileWriter::open(destination_);

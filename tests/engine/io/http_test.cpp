@@ -31,6 +31,9 @@ std::map<std::string, LoopbackServer::Answer> answers() {
   auto held = LoopbackServer::answer(200, "OK", kPicture);
   held.hold_at = kHalf;
   a["/held.gif"] = held;
+  auto cut = LoopbackServer::answer(200, "OK", kPicture);
+  cut.cut_at = kHalf;
+  a["/cut.gif"] = cut;
   return a;
 }
 
@@ -99,35 +102,38 @@ TEST_F(HttpRequest, a_redirect_to_anything_but_http_is_refused_and_reads_no_loca
       << seen.error;
 }
 
-TEST_F(HttpRequest, an_address_nobody_answers_on_is_a_network_error_that_names_it) {
+TEST_F(HttpRequest, an_address_nobody_answers_on_is_a_network_error_that_names_it_but_no_password) {
   // A port that was just free: nothing listens on it.
   int closed_port = 0;
   {
     LoopbackServer gone{{}};
     closed_port = gone.port();
   }
-  const std::string url = "http://127.0.0.1:" + std::to_string(closed_port) + "/frog.gif";
-  FrameLoop loop(executor_);
-  Seen seen;
-  loop.start(io_test::fetch_text(loop.engine(), WebRequest::get(url), seen));
-  ASSERT_TRUE(loop.run_until([&] { return seen.finished; }));
-  EXPECT_TRUE(seen.network_error);
-  EXPECT_FALSE(seen.http_error);
-  EXPECT_EQ(seen.code, 0);
-  EXPECT_TRUE(seen.error.starts_with("cannot get " + url + ": ")) << seen.error;
+  const std::string address = "127.0.0.1:" + std::to_string(closed_port) + "/frog.gif";
+  for (const std::string& url : {"http://" + address, "http://user:s3cret@" + address}) {
+    FrameLoop loop(executor_);
+    Seen seen;
+    loop.start(io_test::fetch_text(loop.engine(), WebRequest::get(url), seen));
+    ASSERT_TRUE(loop.run_until([&] { return seen.finished; }));
+    EXPECT_TRUE(seen.network_error);
+    EXPECT_FALSE(seen.http_error);
+    EXPECT_EQ(seen.code, 0);
+    EXPECT_TRUE(seen.error.starts_with("cannot get http://" + address + ": ")) << seen.error;
+  }
 }
 
-TEST_F(HttpRequest, get_to_file_writes_exactly_the_body_and_an_error_status_writes_nothing) {
+TEST_F(HttpRequest, get_to_file_writes_exactly_the_body_and_an_error_or_cut_answer_nothing) {
   const std::string copy = data_ / "frogGIF.gif";
   write_text(copy, "the old copy");
-  {
+  for (const std::string path : {"/gone", "/cut.gif"}) {
     FrameLoop loop(executor_);
     Seen seen;
     loop.start(
-        io_test::fetch(loop.engine(), WebRequest::get_to_file(server_.url("/gone"), copy), seen));
+        io_test::fetch(loop.engine(), WebRequest::get_to_file(server_.url(path), copy), seen));
     ASSERT_TRUE(loop.run_until([&] { return seen.finished; }));
-    EXPECT_TRUE(seen.http_error);
-    EXPECT_EQ(read_text(copy), "the old copy") << "an error page is never the copy";
+    EXPECT_EQ(seen.http_error, path == "/gone");
+    EXPECT_EQ(seen.network_error, path == "/cut.gif") << seen.error;
+    EXPECT_EQ(read_text(copy), "the old copy") << "an error page or a part is never the copy";
     EXPECT_EQ(names_in(data_.path()), std::vector<std::string>{"frogGIF.gif"});
   }
   for (const std::string path : {"/frog.gif", "/empty"}) {

@@ -1,6 +1,6 @@
 // A tiny http server on 127.0.0.1 for the request tests: fixed answers by path, one connection
-// at a time, and answers that stop half-way until the test lets them go on. Bounded in
-// connections and waits; it stops when destroyed.
+// at a time, answers that stop half-way until the test lets them go on. Bounded in
+// connections and waits; it stops when destroyed. Answers may also hang up half-way.
 #pragma once
 
 #include <arpa/inet.h>
@@ -25,6 +25,7 @@ class LoopbackServer {
     std::string head;  // status line and headers, up to the blank line
     std::string body;
     std::size_t hold_at = std::string::npos;  // send this much of the body, then wait for go_on()
+    std::size_t cut_at = std::string::npos;   // send this much of the body, then hang up
   };
 
   static Answer answer(int code, const std::string& reason, std::string body,
@@ -135,6 +136,10 @@ class LoopbackServer {
     const Answer answer =
         found != answers_.end() ? found->second : LoopbackServer::answer(404, "Not Found", "");
     if (!send_all(connection, answer.head)) {
+      return;
+    }
+    if (answer.cut_at != std::string::npos) {
+      send_all(connection, answer.body.substr(0, answer.cut_at));
       return;
     }
     if (answer.hold_at == std::string::npos) {
