@@ -1,6 +1,7 @@
 // The headless host's entry point: runs one flow on a simulated clock.
 //   addon_headless [--scene N] [--frame-ms MS] [--screenshots DIR] [--keep DIR] [--assets DIR] FLOW
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -26,6 +27,8 @@ int usage_error(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // curl runs without signals; a peer closing a TLS connection must not kill the run.
+  std::signal(SIGPIPE, SIG_IGN);
   headless::HeadlessHost::Options options;
   options.assets_source = ADDON_PACKAGE_DIR "/assets";
   std::string flow;
