@@ -1,0 +1,74 @@
+// The main scene (build index 2): a 1080 x 1920 canvas with MainMenu's fourteen screens, the
+// start-up text, the banner backdrop, the saved notice and the install progress images. The
+// builder lays out the skeleton, then each area fills its own screens through MainSceneLayout.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.hpp"
+#include "engine/core/operation_registry.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/screen_object.hpp"
+
+namespace app {
+
+class MainMenu;
+class backAndroid1;
+class load_notad;
+
+inline constexpr int kMainSceneIndex = 2;
+
+// Reference-canvas geometry (local positions are relative to the parent's centre, y up).
+inline constexpr engine::Vec2 kCanvasSize{1080.0f, 1920.0f};
+inline constexpr engine::Vec2 kButtonSize{760.0f, 150.0f};
+inline constexpr engine::Vec2 kSmallButtonSize{300.0f, 120.0f};
+inline constexpr float kTitleY = 760.0f;
+inline constexpr float kBackButtonY = -820.0f;
+
+// What the skeleton built, for the area builders that fill the screens.
+struct MainSceneLayout {
+  engine::Scene& scene;
+  engine::ScreenObject& canvas;
+  MainMenu& main_menu;
+  backAndroid1& back_handler;
+  load_notad& scene_loader;
+  std::array<engine::ScreenObject*, 14> screens{};  // s1 .. s14
+
+  engine::ScreenObject* LoadingText = nullptr;
+  engine::ScreenObject* backAds = nullptr;
+  engine::ScreenObject* toast = nullptr;
+  engine::ScreenObject* loadingImage = nullptr;
+  engine::ScreenObject* loadingImageText = nullptr;
+  engine::ScreenObject* btnInstall = nullptr;
+
+  // Screen sN, for N from 1 to 14.
+  engine::ScreenObject& screen(int n) const;
+  // A binding of `operation` on `target`, checked against the operation registry (throws when
+  // the operation does not exist or takes another argument).
+  engine::Binding binding(std::string_view operation, engine::Component& target,
+                          engine::OperationArg arg = {}) const;
+};
+
+// A button object named `name` on `parent`, with a child text object `<name>Label` reading
+// `label`. Bind it with layout.binding(...) and add_binding.
+engine::ScreenObject& add_labelled_button(engine::ScreenObject& parent, std::string name,
+                                          std::string label, engine::Vec3 position,
+                                          engine::Vec2 size = kButtonSize);
+// A button calling MainMenu's plain switch (NotAd) to `target`.
+engine::ScreenObject& add_nav_button(MainSceneLayout& layout, engine::ScreenObject& parent,
+                                     std::string name, std::string label, engine::Vec3 position,
+                                     engine::ScreenObject& target);
+// A title text object `<screen name>Title` ("s3Title") at the top of a screen.
+engine::ScreenObject& add_title(engine::ScreenObject& screen, std::string title);
+
+void build_main_scene(engine::Scene& scene);
+
+// The area builders, called in this order after the skeleton; each in its own file.
+void add_catalogue_screens(MainSceneLayout& layout);    // s3 add-on list, s9 / s10 detail
+void add_skin_screens(MainSceneLayout& layout);         // s4 .. s8 skins, s13
+void add_install_screens(MainSceneLayout& layout);      // s11, s12, s14
+void add_engagement_controls(MainSceneLayout& layout);  // rating, share, policy on s2
+
+}  // namespace app
