@@ -58,6 +58,7 @@ class ConsentFormListener {
   virtual void onConsentFormClosed(const Consent& consent) = 0;
 };
 
+// Destroying a form drops the events it has not delivered yet: its listener may be going too.
 class ConsentForm {
  public:
   virtual ~ConsentForm() = default;
@@ -82,6 +83,9 @@ class ConsentManager {
 
   virtual void request_consent_info_update(const std::string& app_key,
                                            ConsentInfoUpdateListener* listener) = 0;
+  // The listener is going away (its scene is being replaced): answers not yet delivered to it
+  // are dropped, so none reaches a destroyed object.
+  virtual void cancel_consent_info_update(ConsentInfoUpdateListener* listener) = 0;
   virtual ShouldShow should_show_consent_dialog() const = 0;
   virtual ConsentZone consent_zone() const = 0;
   virtual ConsentStatus consent_status() const = 0;

@@ -63,6 +63,8 @@ class MainMenu : public engine::Component, public platform::ConsentInfoUpdateLis
 
   // Creation set-up: consent request, flags, our own SaveSkin.
   void on_create() override;
+  // The scene is going: nothing the SDKs still owe us may arrive after this.
+  void on_destroy() override;
 
   // Navigation, bound to controls.
   void NotAd(engine::ScreenObject* scene);

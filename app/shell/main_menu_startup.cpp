@@ -1,5 +1,6 @@
 // MainMenu's creation set-up and its consent information request: the request goes out first,
-// then the flags are reset and the controller's own SaveSkin is made.
+// then the flags are reset and the controller's own SaveSkin is made. On destroy the request is
+// cancelled, since its answer may come after the scene is gone.
 #include "app/shell/main_menu.hpp"
 
 #include <string>
@@ -21,6 +22,12 @@ void MainMenu::on_create() {
   isDown = false;
   saveskin = std::make_unique<SaveSkin>();
   LoadA = true;
+}
+
+void MainMenu::on_destroy() {
+  if (consentManager) {
+    consentManager->cancel_consent_info_update(this);
+  }
 }
 
 void MainMenu::requestConsentInfoUpdate() {

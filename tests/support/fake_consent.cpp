@@ -8,7 +8,13 @@ namespace testing_support {
 // A form reporting to its manager's record; its events go through the manager.
 class FakeConsentForm : public platform::ConsentForm {
  public:
-  explicit FakeConsentForm(FakeConsent& owner) : owner_(&owner) {}
+  FakeConsentForm(FakeConsent& owner, platform::ConsentFormListener* listener)
+      : owner_(&owner), listener_(listener) {}
+  ~FakeConsentForm() override {
+    if (owner_->form_listener == listener_) {
+      owner_->form_listener = nullptr;
+    }
+  }
   void load() override { owner_->record("form.load"); }
   void show_as_dialog() override { owner_->record("form.show_as_dialog"); }
   void show_as_activity() override { owner_->record("form.show_as_activity"); }
@@ -19,6 +25,7 @@ class FakeConsentForm : public platform::ConsentForm {
 
  private:
   FakeConsent* owner_;
+  platform::ConsentFormListener* listener_;
 };
 
 template <typename Listener, typename Call>
@@ -68,6 +75,13 @@ void FakeConsent::request_consent_info_update(const std::string& app_key,
   info_listener = listener;
 }
 
+void FakeConsent::cancel_consent_info_update(platform::ConsentInfoUpdateListener* listener) {
+  record("cancel_consent_info_update");
+  if (info_listener == listener) {
+    info_listener = nullptr;
+  }
+}
+
 platform::ShouldShow FakeConsent::should_show_consent_dialog() const {
   record("should_show_consent_dialog");
   return should_show;
@@ -92,7 +106,7 @@ std::unique_ptr<platform::ConsentForm> FakeConsent::build_form(
     return nullptr;
   }
   form_listener = listener;
-  return std::make_unique<FakeConsentForm>(*this);
+  return std::make_unique<FakeConsentForm>(*this, listener);
 }
 
 void FakeConsent::set_custom_vendor(const platform::Vendor& vendor) {

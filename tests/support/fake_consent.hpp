@@ -6,10 +6,10 @@
 //   load_scene(2);                                   // the app asks: "request_consent_info_update
 //   KEY" consent.info_updated(platform::Consent{});  frame();
 //
-// Call texts: "request_consent_info_update KEY", "should_show_consent_dialog", "consent_zone",
-// "consent_status", "consent", "build_form", "form.load", "form.show_as_dialog",
-// "form.show_as_activity", "form.is_loaded", "set_custom_vendor BUNDLE", "custom_vendor BUNDLE".
-// Destroy the engine (its scene) before the fake.
+// Call texts: "request_consent_info_update KEY", "cancel_consent_info_update",
+// "should_show_consent_dialog", "consent_zone", "consent_status", "consent", "build_form",
+// "form.load", "form.show_as_dialog", "form.show_as_activity", "form.is_loaded", "set_custom_vendor
+// BUNDLE", "custom_vendor BUNDLE". Destroy the engine (its scene) before the fake.
 #pragma once
 
 #include <map>
@@ -37,7 +37,8 @@ class FakeConsent : public platform::ConsentManager {
   bool form_is_loaded = false;            // what a built form's is_loaded answers
 
   // --- events, delivered at step 5 of the first frame at least `delay` seconds later to the
-  // listener of the last request / the last built form (none: recorded as "dropped NAME")
+  // listener of the last request / the last built form (none, or cancelled, or its form
+  // destroyed: recorded as "dropped NAME")
   void info_updated(const platform::Consent& consent, double delay = 0);
   void info_failed(const platform::ConsentManagerError& error, double delay = 0);
   void form_loaded(double delay = 0);
@@ -56,6 +57,7 @@ class FakeConsent : public platform::ConsentManager {
   // --- platform::ConsentManager
   void request_consent_info_update(const std::string& app_key,
                                    platform::ConsentInfoUpdateListener* listener) override;
+  void cancel_consent_info_update(platform::ConsentInfoUpdateListener* listener) override;
   platform::ShouldShow should_show_consent_dialog() const override;
   platform::ConsentZone consent_zone() const override;
   platform::ConsentStatus consent_status() const override;

@@ -144,3 +144,22 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+class ConsentAfterTheScene : public testing_support::MainSceneFixture {};
+
+TEST_F(ConsentAfterTheScene, an_answer_that_arrives_after_the_controller_is_gone_reaches_nobody) {
+  constexpr int kEmptyScene = 99;
+  scenes_.add(kEmptyScene, [](engine::Scene& s) { s.add_root("empty"); });
+  start_main_scene();
+  call("load_notad.LoadScene", kEmptyScene);
+  ASSERT_EQ(engine_->scene()->build_index(), kEmptyScene);
+  consent_.info_updated(platform::Consent{});
+  consent_.info_failed({"late", 2});
+  frame();
+  EXPECT_EQ(consent_.delivered,
+            (Lines{"dropped onConsentInfoUpdated", "dropped onFailedToUpdateConsentInfo"}));
+}
+
+}  // namespace
