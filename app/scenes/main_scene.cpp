@@ -211,8 +211,9 @@ void build_main_scene(engine::Scene& scene) {
 
   add_catalogue_screens(layout);
   add_skin_screens(layout);
-  add_install_screens(layout);
+  // The rating dialog comes before the install screens: the progress opens it when it ends.
   add_engagement_controls(layout);
+  add_install_screens(layout);
 
   check_wiring(menu, back);
 }

@@ -42,6 +42,9 @@ struct MainSceneLayout {
   engine::ScreenObject* loadingImage = nullptr;
   engine::ScreenObject* loadingImageText = nullptr;
   engine::ScreenObject* btnInstall = nullptr;
+  // The rating dialog's panel and its grey backdrop, over every screen (engagement builder).
+  engine::ScreenObject* rating_panel = nullptr;
+  engine::ScreenObject* rating_backdrop = nullptr;
 
   // Screen sN, for N from 1 to 14.
   engine::ScreenObject& screen(int n) const;
@@ -68,7 +71,7 @@ void build_main_scene(engine::Scene& scene);
 // The area builders, called in this order after the skeleton; each in its own file.
 void add_catalogue_screens(MainSceneLayout& layout);    // s3 add-on list, s9 / s10 detail
 void add_skin_screens(MainSceneLayout& layout);         // s4 .. s8 skins, s13
+void add_engagement_controls(MainSceneLayout& layout);  // rating dialog; share, policy on s2
 void add_install_screens(MainSceneLayout& layout);      // s11, s12, s14
-void add_engagement_controls(MainSceneLayout& layout);  // rating, share, policy on s2
 
 }  // namespace app

@@ -1,15 +1,98 @@
-// The engagement controls of the main scene: sharing and the privacy policy on s2 (the rating
-// dialog joins them later).
+// The engagement controls of the main scene: the rating dialog over every screen (opened 0.5 s
+// after the home screen is first shown, again from "Rate us", and by the install progress when
+// it ends), sharing and the privacy policy on s2.
+#include "app/engagement/rating.hpp"
 #include "app/engagement/share.hpp"
 #include "app/scenes/main_scene.hpp"
 
 namespace app {
+namespace {
+
+constexpr engine::Color kBackdropColor{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr engine::Color kPanelColor = engine::Color::rgb(0xf4, 0xec, 0xd8);
+constexpr engine::Color kStarColor = engine::Color::rgb(0x8a, 0x8a, 0x8a);
+constexpr engine::Color kFilledStarColor = engine::Color::rgb(0xff, 0xc8, 0x2e);
+constexpr float kStarSpacing = 150.0f;
+constexpr engine::Vec2 kStarSize{130.0f, 130.0f};
+
+engine::Button* add_star(engine::ScreenObject& panel, const std::string& name, int index,
+                         engine::Color color) {
+  auto& star = panel.add_child(name);
+  star.set_local_position({(static_cast<float>(index) - 2.0f) * kStarSpacing, 60.0f, 0.0f});
+  star.set_size(kStarSize);
+  star.add_image().set_color(color);
+  auto& label = star.add_child(name + "Label");
+  label.set_size(kStarSize);
+  auto& text = label.add_text("\u2605");  // a star glyph on the face
+  text.font_size = 96.0f;
+  text.set_color(engine::Color::white());
+  return &star.add_button();
+}
+
+}  // namespace
 
 void add_engagement_controls(MainSceneLayout& layout) {
   auto& menu = layout.screen(2);
-  auto& share = add_labelled_button(menu, "btnShare", "Share", {0.0f, -100.0f, 0.0f});
+
+  // The dialog: backdrop and panel sit on the canvas after the screens, so they draw on top.
+  auto& grey = layout.canvas.add_child("grey");
+  grey.set_size(kCanvasSize);
+  grey.add_image().set_color(kBackdropColor);
+  grey.set_active(false);
+  auto& rat = layout.canvas.add_child("rat");
+  rat.set_size({900.0f, 760.0f});
+  rat.add_image().set_color(kPanelColor);
+  rat.set_active(false);
+  auto& question = rat.add_child("ratTitle");
+  question.set_local_position({0.0f, 250.0f, 0.0f});
+  question.set_size({820.0f, 120.0f});
+  question.add_text("Do you like the app? Rate it!").font_size = 56.0f;
+  layout.rating_panel = &rat;
+  layout.rating_backdrop = &grey;
+
+  auto& stars = rat.add_component<starsactive>();
+  const char* const handlers[] = {"starsactive.Close11", "starsactive.Close22",
+                                  "starsactive.Close33", "starsactive.Market11",
+                                  "starsactive.Market22"};
+  engine::Button** empty[] = {&stars.button1, &stars.button2, &stars.button3, &stars.button4,
+                              &stars.button5};
+  engine::Button** filled[] = {&stars.button11, &stars.button22, &stars.button33, &stars.button44,
+                               &stars.button55};
+  for (int i = 0; i < 5; ++i) {
+    const std::string n = std::to_string(i + 1);
+    *empty[i] = add_star(rat, "button" + n, i, kStarColor);
+    // A lit star lies over its star and answers a tap the same way.
+    *filled[i] = add_star(rat, "button" + n + n, i, kFilledStarColor);
+    (*empty[i])->add_binding(layout.binding(handlers[i], stars));
+    (*filled[i])->add_binding(layout.binding(handlers[i], stars));
+    (*filled[i])->object().set_active(false);
+  }
+  auto& closer = rat.add_component<CloseRat>();
+  closer.rat = rat.image();
+  closer.grey = grey.image();
+  auto& close = add_labelled_button(rat, "close", "Close", {0.0f, -220.0f, 0.0f});
+  close.button()->add_binding(layout.binding("CloseRat.CloseRate", closer));
+  close.set_active(false);
+  stars.close = close.button();
+  auto& market = add_labelled_button(rat, "market", "Rate in the store", {0.0f, -220.0f, 0.0f});
+  market.button()->add_binding(layout.binding("CloseRat.Open", closer));
+  market.button()->add_binding(layout.binding("CloseRat.CloseRate", closer));
+  market.set_active(false);
+  stars.market = market.button();
+  auto& later =
+      add_labelled_button(rat, "btnRateLater", "Not now", {0.0f, -340.0f, 0.0f}, kSmallButtonSize);
+  later.button()->add_binding(layout.binding("CloseRat.CloseRate", closer));
+
+  // The dialog opens by itself half a second after the home screen is first shown...
+  auto& prompt = menu.add_child("ratePrompt");
+  prompt.add_component<Rat>().rat = rat.image();
+  // ...and again from the home screen's button.
+  auto& rate = add_labelled_button(menu, "btnRate", "Rate us", {0.0f, -100.0f, 0.0f});
+  rate.button()->add_binding(layout.binding("Rat.startRate", *prompt.get_component<Rat>()));
+
+  auto& share = add_labelled_button(menu, "btnShare", "Share", {0.0f, -300.0f, 0.0f});
   share.button()->add_binding(layout.binding("Share.OnShareClicked", share.add_component<Share>()));
-  auto& policy = add_labelled_button(menu, "btnPolicy", "Privacy policy", {0.0f, -300.0f, 0.0f});
+  auto& policy = add_labelled_button(menu, "btnPolicy", "Privacy policy", {0.0f, -500.0f, 0.0f});
   policy.button()->add_binding(
       layout.binding("OpenPolicy.Click", policy.add_component<OpenPolicy>()));
 }
