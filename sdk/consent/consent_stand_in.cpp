@@ -248,7 +248,15 @@ void ConsentStandIn::request_consent_info_update(const std::string& app_key,
   if (answer.kind == ConsentInfoAnswer::Kind::Silent) {
     return;
   }
-  post(now_() + latency_, [this, answer, listener] {
+  const std::uint64_t request = next_request_id_++;
+  owed_[request] = listener;
+  post(now_() + latency_, [this, answer, request] {
+    // A cancelled request still completes inside the manager; only its listener is gone.
+    platform::ConsentInfoUpdateListener* listener = nullptr;
+    if (auto owed = owed_.find(request); owed != owed_.end()) {
+      listener = owed->second;
+      owed_.erase(owed);
+    }
     if (answer.kind == ConsentInfoAnswer::Kind::Fail) {
       if (listener) {
         listener->onFailedToUpdateConsentInfo(answer.error);
@@ -261,6 +269,11 @@ void ConsentStandIn::request_consent_info_update(const std::string& app_key,
       listener->onConsentInfoUpdated(make_consent(*held_));
     }
   });
+}
+
+void ConsentStandIn::cancel_consent_info_update(platform::ConsentInfoUpdateListener* listener) {
+  report("consent.cancelConsentInfoUpdate");
+  std::erase_if(owed_, [listener](const auto& entry) { return entry.second == listener; });
 }
 
 platform::ShouldShow ConsentStandIn::should_show_consent_dialog() const {

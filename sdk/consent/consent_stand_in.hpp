@@ -75,6 +75,7 @@ class ConsentStandIn : public platform::ConsentManager {
   // platform::ConsentManager
   void request_consent_info_update(const std::string& app_key,
                                    platform::ConsentInfoUpdateListener* listener) override;
+  void cancel_consent_info_update(platform::ConsentInfoUpdateListener* listener) override;
   platform::ShouldShow should_show_consent_dialog() const override;
   platform::ConsentZone consent_zone() const override;
   platform::ConsentStatus consent_status() const override;
@@ -112,6 +113,9 @@ class ConsentStandIn : public platform::ConsentManager {
   engine::Ticks latency_ = engine::seconds_to_ticks(0.5);
   std::optional<std::string> form_error_;
   int info_requests_ = 0;
+  // Listeners whose answers are still due, by request; cancelling removes a listener's.
+  std::map<std::uint64_t, platform::ConsentInfoUpdateListener*> owed_;
+  std::uint64_t next_request_id_ = 1;
 
   std::optional<Held> held_;  // the last consent obtained, by a request or a closed form
   std::map<std::string, platform::Vendor> vendors_;

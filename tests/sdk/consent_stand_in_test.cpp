@@ -168,6 +168,19 @@ TEST_F(ConsentStandInTest, the_answer_set_before_a_request_is_the_one_it_gets) {
                                                        "onFailedToUpdateConsentInfo(2,timeout)"}));
 }
 
+TEST_F(ConsentStandInTest, a_cancelled_listener_is_never_called_but_the_manager_still_learns) {
+  {
+    Recorder leaving(clock);
+    consent.set_info_answer(ok(ShouldShow::True, ConsentZone::GDPR, ConsentStatus::Unknown));
+    consent.request_consent_info_update("key", &leaving);
+    consent.request_consent_info_update("key", &recorder);
+    consent.cancel_consent_info_update(&leaving);  // from its destroy hook
+  }
+  clock.run_for(1);  // a call into the destroyed listener would be caught by the sanitizer
+  EXPECT_EQ(recorder.events, std::vector<std::string>{"onConsentInfoUpdated(UNKNOWN)"});
+  EXPECT_EQ(consent.should_show_consent_dialog(), ShouldShow::True);
+}
+
 TEST_F(ConsentStandInTest, a_form_loads_opens_on_show_and_closes_with_the_chosen_status) {
   updated();
   auto form = consent.build_form(&recorder);
