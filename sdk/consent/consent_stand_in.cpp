@@ -134,7 +134,10 @@ platform::HasConsent vendor_consent(platform::ConsentStatus status,
 std::string join(const std::vector<int>& ids) {
   std::string out;
   for (int id : ids) {
-    out += (out.empty() ? "" : ",") + std::to_string(id);
+    if (!out.empty()) {
+      out += ',';
+    }
+    out += std::to_string(id);
   }
   return out;
 }

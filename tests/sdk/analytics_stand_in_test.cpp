@@ -142,10 +142,9 @@ TEST_F(AnalyticsStandInTest, the_session_and_its_events_are_json_lines_without_t
 
 TEST_F(AnalyticsStandInTest, an_event_the_sdk_cannot_keep_is_not_reported_as_recorded) {
   start();
-  platform::EventParameters eleven;
-  for (int i = 0; i < 11; ++i) {
-    eleven["p" + std::to_string(i)] = "v";
-  }
+  const platform::EventParameters eleven = {{"a", "v"}, {"b", "v"}, {"c", "v"}, {"d", "v"},
+                                            {"e", "v"}, {"f", "v"}, {"g", "v"}, {"h", "v"},
+                                            {"i", "v"}, {"j", "v"}, {"k", "v"}};
   struct Case {
     std::string name;
     platform::EventParameters parameters;
