@@ -83,8 +83,8 @@ class ConsentManager {
 
   virtual void request_consent_info_update(const std::string& app_key,
                                            ConsentInfoUpdateListener* listener) = 0;
-  // The listener is going away (its scene is being replaced): answers not yet delivered to it
-  // are dropped, so none reaches a destroyed object.
+  // Drops every answer still owed to `listener`, so a listener about to be destroyed is never
+  // called. The app calls it from the listener's destroy hook.
   virtual void cancel_consent_info_update(ConsentInfoUpdateListener* listener) = 0;
   virtual ShouldShow should_show_consent_dialog() const = 0;
   virtual ConsentZone consent_zone() const = 0;

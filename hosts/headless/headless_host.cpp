@@ -17,6 +17,9 @@
 #include "engine/core/log.hpp"
 #include "engine/io/files.hpp"
 #include "hosts/headless/smoke_scene.hpp"
+#include "sdk/ads/advertising_stand_in.hpp"
+#include "sdk/analytics/analytics_stand_in.hpp"
+#include "sdk/consent/consent_stand_in.hpp"
 
 namespace headless {
 namespace fs = std::filesystem;
@@ -67,6 +70,10 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
     print_call(what, details);
   };
   services_.device = &device_;
+  // The stand-ins post their events into the engine's queue, so the engine comes first; its
+  // construction touches no service.
+  engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
+  install_stand_ins();
   installed_ = std::make_unique<platform::ScopedServices>(services_);
 
   log_sink_ = engine::log::add_sink([this](engine::log::Level level, std::string_view text) {
@@ -76,10 +83,26 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
   });
 
   executor_installed_ = std::make_unique<engine::io::ScopedExecutor>(executor_);
-  engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
   engine_->add_frame_start_hook([this] { executor_.pump(); });
   app_config_lookup = [](std::string_view field) { return app::AppConfig::find(field); };
   add_builtin_commands(*this);
+  add_ads_commands(*this);
+  add_consent_commands(*this);
+}
+
+void HeadlessHost::install_stand_ins() {
+  auto clock = [this] { return now_; };
+  auto print = [this](const std::string& call, const std::string& args) { print_sdk(call, args); };
+  ads_ = std::make_unique<sdk::AdvertisingStandIn>(engine_->events(), clock);
+  ads_->on_call = print;
+  consent_ = std::make_unique<sdk::ConsentStandIn>(engine_->events(), clock);
+  consent_->on_call = print;
+  analytics_ = std::make_unique<sdk::AnalyticsStandIn>(fs::path(data_folder_) / kAnalyticsFile,
+                                                       engine_->events(), clock);
+  analytics_->on_call = print;
+  services_.ads = ads_.get();
+  services_.consent = consent_.get();
+  services_.analytics = analytics_.get();
 }
 
 HeadlessHost::~HeadlessHost() {

@@ -20,6 +20,12 @@
 #include "hosts/headless/headless_device.hpp"
 #include "platform/services.hpp"
 
+namespace sdk {
+class AdvertisingStandIn;
+class ConsentStandIn;
+class AnalyticsStandIn;
+}  // namespace sdk
+
 namespace headless {
 
 struct Verdict {
@@ -44,6 +50,9 @@ struct Command {
 
 class HeadlessHost {
  public:
+  // Where the analytics stand-in keeps its records, in the run's private data folder.
+  static constexpr const char* kAnalyticsFile = "analytics_events.jsonl";
+
   struct Options {
     int scene = 0;
     double frame_ms = 16.667;
@@ -67,6 +76,10 @@ class HeadlessHost {
   engine::Scene* scene() { return engine_->scene(); }
   HeadlessDevice& device() { return device_; }
   platform::Services& services() { return services_; }
+  // The SDK stand-ins installed into the services.
+  sdk::AdvertisingStandIn& ads() { return *ads_; }
+  sdk::ConsentStandIn& consent() { return *consent_; }
+  sdk::AnalyticsStandIn& analytics() { return *analytics_; }
   const engine::OperationRegistry& operations() const { return operations_; }
 
   // Time: frames of the simulated step, exactly in integer ticks.
@@ -109,6 +122,7 @@ class HeadlessHost {
   const Command* match(const FlowLine& line, std::size_t& arg_start) const;
   std::string suggest(const FlowLine& line) const;
   void make_folders();
+  void install_stand_ins();
 
   Options options_;
   std::ostream& out_;
@@ -116,6 +130,9 @@ class HeadlessHost {
   engine::OperationRegistry operations_;
   HeadlessDevice device_;
   platform::Services services_;
+  std::unique_ptr<sdk::AdvertisingStandIn> ads_;
+  std::unique_ptr<sdk::ConsentStandIn> consent_;
+  std::unique_ptr<sdk::AnalyticsStandIn> analytics_;
   std::unique_ptr<platform::ScopedServices> installed_;
   // Local requests complete deterministically on the next frame.
   engine::io::DeterministicExecutor executor_;
@@ -138,5 +155,7 @@ class HeadlessHost {
 
 // Command groups, one per area; each registers its commands with the host.
 void add_builtin_commands(HeadlessHost& host);
+void add_ads_commands(HeadlessHost& host);
+void add_consent_commands(HeadlessHost& host);
 
 }  // namespace headless

@@ -1,0 +1,259 @@
+// The analytics stand-in: the session and its records as JSON lines, and messaging events.
+#include "sdk/analytics/analytics_stand_in.hpp"
+
+#include <cassert>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+namespace sdk {
+namespace {
+
+const char* bool_text(bool value) {
+  return value ? "true" : "false";
+}
+
+std::string parameters_text(const platform::EventParameters& parameters) {
+  std::string out;
+  for (const auto& [key, value] : parameters) {
+    out += " " + key + "=" + value;
+  }
+  return out;
+}
+
+platform::EventRecordStatus check_event(const std::string& name,
+                                        const platform::EventParameters& parameters) {
+  if (name.empty() || name.size() > platform::kMaxEventNameLength) {
+    return platform::EventRecordStatus::InvalidName;
+  }
+  if (parameters.size() > platform::kMaxEventParameters) {
+    return platform::EventRecordStatus::ParamsCountExceeded;
+  }
+  for (const auto& [key, value] : parameters) {
+    if (key.empty() || key.size() > platform::kMaxParameterLength ||
+        value.size() > platform::kMaxParameterLength) {
+      return platform::EventRecordStatus::InvalidParameter;
+    }
+  }
+  return platform::EventRecordStatus::Recorded;
+}
+
+// A fresh device address for messaging, as a push service hands one out.
+std::string new_token() {
+  std::random_device device;
+  std::mt19937_64 generator(device());
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (int i = 0; i < 64; ++i) {
+    token += kHex[generator() % 16];
+  }
+  return token;
+}
+
+}  // namespace
+
+AnalyticsStandIn::AnalyticsStandIn(std::filesystem::path events_file, engine::EventQueue& events,
+                                   Clock now)
+    : events_file_(std::move(events_file)), events_(events), now_(std::move(now)) {
+  assert(now_ && "the analytics stand-in needs a clock");
+}
+
+AnalyticsStandIn::~AnalyticsStandIn() = default;
+
+void AnalyticsStandIn::report(const std::string& call, const std::string& args) const {
+  if (on_call) {
+    on_call(call, args);
+  }
+}
+
+bool AnalyticsStandIn::write_line(const std::string& line) {
+  std::ofstream out(events_file_, std::ios::binary | std::ios::app);
+  if (!out) {
+    return false;
+  }
+  out << line << '\n';
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+std::optional<std::string> AnalyticsStandIn::user_property(const std::string& name) const {
+  auto it = user_properties_.find(name);
+  if (it == user_properties_.end()) {
+    return std::nullopt;
+  }
+  return it->second;
+}
+
+bool AnalyticsStandIn::timed_event_running(const std::string& name) const {
+  return timed_events_.count(name) != 0;
+}
+
+// --- the session ---------------------------------------------------------------------------
+
+void AnalyticsStandIn::start(const platform::AnalyticsOptions& options) {
+  report("analytics.start",
+         std::string("crashReporting=") + bool_text(options.crash_reporting) + " logging=" +
+             bool_text(options.logging) + " logLevel=" + platform::name_of(options.log_level) +
+             " messaging=" + bool_text(options.messaging) + " apiKey=" + options.api_key);
+  // As a real SDK: the first start holds, and without a key there is no session.
+  if (started_ || options.api_key.empty()) {
+    return;
+  }
+  options_ = options;
+  started_ = true;
+  // The key identifies the app to the analytics service; the record of the session does not
+  // need it, so it stays out of the file.
+  const nlohmann::json record = {{"t", engine::ticks_to_seconds(now_())},
+                                 {"type", "session_start"},
+                                 {"agent_version", kAgentVersion},
+                                 {"release_version", kReleaseVersion},
+                                 {"crash_reporting", options.crash_reporting},
+                                 {"logging", options.logging},
+                                 {"log_level", platform::name_of(options.log_level)},
+                                 {"messaging", options.messaging}};
+  write_line(record.dump());
+}
+
+int AnalyticsStandIn::agent_version() const {
+  report("analytics.getAgentVersion");
+  return kAgentVersion;
+}
+
+std::string AnalyticsStandIn::release_version() const {
+  report("analytics.getReleaseVersion");
+  return kReleaseVersion;
+}
+
+void AnalyticsStandIn::set_report_location(bool report_location) {
+  report("analytics.setReportLocation", bool_text(report_location));
+  report_location_ = report_location;
+  if (started_) {
+    write_line(nlohmann::json{{"t", engine::ticks_to_seconds(now_())},
+                              {"type", "report_location"},
+                              {"value", report_location}}
+                   .dump());
+  }
+}
+
+void AnalyticsStandIn::set_user_property(const std::string& name, const std::string& value) {
+  report("analytics.setUserProperty", name + " " + value);
+  if (name.empty()) {
+    return;
+  }
+  user_properties_[name] = value;
+  if (started_) {
+    write_line(nlohmann::json{
+        {"t", engine::ticks_to_seconds(now_())},
+        {"type", "user_property"},
+        {"name", name},
+        {"value",
+         value}}.dump());
+  }
+}
+
+void AnalyticsStandIn::set_messaging_listener(
+    std::unique_ptr<platform::MessagingListener> listener) {
+  report("analytics.setMessagingListener", listener ? "" : "null");
+  listener_ = std::move(listener);
+}
+
+// --- events --------------------------------------------------------------------------------
+
+platform::EventRecordStatus AnalyticsStandIn::record_event(
+    const std::string& call, const std::string& name, const platform::EventParameters& parameters,
+    bool timed) {
+  report(call, name + parameters_text(parameters));
+  if (!started_) {
+    return platform::EventRecordStatus::NotStarted;
+  }
+  const auto status = check_event(name, parameters);
+  if (status != platform::EventRecordStatus::Recorded) {
+    return status;
+  }
+  const nlohmann::json record = {{"t", engine::ticks_to_seconds(now_())},
+                                 {"type", "event"},
+                                 {"name", name},
+                                 {"parameters", parameters},
+                                 {"timed", timed}};
+  if (!write_line(record.dump())) {
+    return platform::EventRecordStatus::Failed;
+  }
+  if (timed) {
+    timed_events_[name] = now_();
+  }
+  return platform::EventRecordStatus::Recorded;
+}
+
+platform::EventRecordStatus AnalyticsStandIn::log_event(
+    const std::string& name, const platform::EventParameters& parameters) {
+  return record_event("analytics.logEvent", name, parameters, false);
+}
+
+platform::EventRecordStatus AnalyticsStandIn::log_timed_event(
+    const std::string& name, const platform::EventParameters& parameters) {
+  return record_event("analytics.logTimedEvent", name, parameters, true);
+}
+
+void AnalyticsStandIn::end_timed_event(const std::string& name) {
+  report("analytics.endTimedEvent", name);
+  auto it = timed_events_.find(name);
+  if (it == timed_events_.end()) {
+    return;  // no such event running: nothing to end
+  }
+  const engine::Ticks started_at = it->second;
+  timed_events_.erase(it);
+  write_line(nlohmann::json{{"t", engine::ticks_to_seconds(now_())},
+                            {"type", "timed_event_end"},
+                            {"name", name},
+                            {"duration", engine::ticks_to_seconds(now_() - started_at)}}
+                 .dump());
+}
+
+// --- messaging -----------------------------------------------------------------------------
+
+bool AnalyticsStandIn::deliver(std::function<void(platform::MessagingListener&)> call) {
+  if (!started_ || !options_.messaging) {
+    return false;
+  }
+  events_.post(now_(), [this, alive = std::weak_ptr<int>(alive_), call = std::move(call)] {
+    if (!alive.expired() && listener_) {
+      call(*listener_);
+    }
+  });
+  return true;
+}
+
+bool AnalyticsStandIn::receive_notification(const platform::AnalyticsMessage& message) {
+  return deliver([this, message](platform::MessagingListener& listener) {
+    if (!listener.on_notification_received(message)) {
+      notifications_shown_.push_back(message.title);
+    }
+  });
+}
+
+bool AnalyticsStandIn::click_notification(const platform::AnalyticsMessage& message) {
+  return deliver([message](platform::MessagingListener& listener) {
+    listener.on_notification_clicked(message);
+  });
+}
+
+bool AnalyticsStandIn::cancel_notification(const platform::AnalyticsMessage& message) {
+  return deliver([message](platform::MessagingListener& listener) {
+    listener.on_notification_cancelled(message);
+  });
+}
+
+bool AnalyticsStandIn::refresh_token() {
+  // The token lives only in the event that hands it over.
+  return deliver([token = new_token()](platform::MessagingListener& listener) {
+    listener.on_token_refresh(token);
+  });
+}
+
+bool AnalyticsStandIn::receive_non_analytics_notification() {
+  return deliver([](platform::MessagingListener& listener) {
+    listener.on_non_analytics_notification_received();
+  });
+}
+
+}  // namespace sdk
