@@ -67,6 +67,23 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
     print_call(what, details);
   };
   services_.device = &device_;
+  // Completions reach the frame thread through the engine's event queue, as a real plug-in's do.
+  gallery_ = std::make_unique<sdk::GalleryStandIn>(
+      gallery_folder_,
+      [this](std::function<void()> fn) { engine_->events().post(now_, std::move(fn)); });
+  gallery_->on_call = [this](const sdk::GalleryCall& call) {
+    std::string outcome = platform::name_of(call.status);
+    if (!call.reason.empty()) {
+      outcome += " (" + call.reason + ")";
+    }
+    print_sdk("gallery.save_image", "\"" + call.album + "\" \"" + call.file_name + "\" " +
+                                        std::to_string(call.size) + " bytes: " + outcome);
+    // Only an accepted image leaves the process.
+    if (call.status == platform::GalleryStatus::Granted) {
+      print_call("gallery", call.album + "/" + call.file_name);
+    }
+  };
+  services_.gallery = gallery_.get();
   installed_ = std::make_unique<platform::ScopedServices>(services_);
 
   log_sink_ = engine::log::add_sink([this](engine::log::Level level, std::string_view text) {
@@ -80,6 +97,7 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
   engine_->add_frame_start_hook([this] { executor_.pump(); });
   app_config_lookup = [](std::string_view field) { return app::AppConfig::find(field); };
   add_builtin_commands(*this);
+  add_gallery_commands(*this);
 }
 
 HeadlessHost::~HeadlessHost() {

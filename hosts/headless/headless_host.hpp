@@ -19,6 +19,7 @@
 #include "hosts/headless/flow_script.hpp"
 #include "hosts/headless/headless_device.hpp"
 #include "platform/services.hpp"
+#include "sdk/gallery/gallery_stand_in.hpp"
 
 namespace headless {
 
@@ -67,6 +68,7 @@ class HeadlessHost {
   engine::Scene* scene() { return engine_->scene(); }
   HeadlessDevice& device() { return device_; }
   platform::Services& services() { return services_; }
+  sdk::GalleryStandIn& gallery() { return *gallery_; }
   const engine::OperationRegistry& operations() const { return operations_; }
 
   // Time: frames of the simulated step, exactly in integer ticks.
@@ -116,6 +118,7 @@ class HeadlessHost {
   engine::OperationRegistry operations_;
   HeadlessDevice device_;
   platform::Services services_;
+  std::unique_ptr<sdk::GalleryStandIn> gallery_;
   std::unique_ptr<platform::ScopedServices> installed_;
   // Local requests complete deterministically on the next frame.
   engine::io::DeterministicExecutor executor_;
@@ -138,5 +141,8 @@ class HeadlessHost {
 
 // Command groups, one per area; each registers its commands with the host.
 void add_builtin_commands(HeadlessHost& host);
+// The gallery and the packaged files: expect gallery / no-gallery, remove-asset, corrupt-asset,
+// gallery permission.
+void add_gallery_commands(HeadlessHost& host);
 
 }  // namespace headless
