@@ -6,7 +6,16 @@ namespace app {
 
 void register_skins_scenes(engine::SceneRegistry& /*scenes*/) {}
 
-void register_skins_operations(engine::OperationRegistry& /*operations*/) {}
+void register_skins_operations(engine::OperationRegistry& ops) {
+  ops.add("SaveSkin.SaveSkinToGallery1", &SaveSkin::SaveSkinToGallery1);
+  ops.add("SaveSkin.SaveSkinToGallery2", &SaveSkin::SaveSkinToGallery2);
+  ops.add("SaveSkin.SaveSkinToGallery3", &SaveSkin::SaveSkinToGallery3);
+  ops.add("SaveSkin.SaveSkinToGallery4", &SaveSkin::SaveSkinToGallery4);
+  ops.add("SaveSkin.SaveSkinToGallery5", &SaveSkin::SaveSkinToGallery5);
+  ops.add("SaveSkin.SaveSkinToGallery6", &SaveSkin::SaveSkinToGallery6);
+  ops.add("SaveSkin.Toast", &SaveSkin::Toast);
+  ops.add("SaveSkin.Save", &SaveSkin::Save);
+}
 
 void register_skins_state(engine::ProcessState& state) {
   state.add("SaveSkin.isSkin1", &SaveSkin::isSkin1, false);

@@ -88,6 +88,7 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
   add_builtin_commands(*this);
   add_ads_commands(*this);
   add_consent_commands(*this);
+  add_gallery_commands(*this);
 }
 
 void HeadlessHost::install_stand_ins() {
@@ -103,6 +104,23 @@ void HeadlessHost::install_stand_ins() {
   services_.ads = ads_.get();
   services_.consent = consent_.get();
   services_.analytics = analytics_.get();
+  // Completions reach the frame thread through the engine's event queue, as a real plug-in's do.
+  gallery_ = std::make_unique<sdk::GalleryStandIn>(
+      gallery_folder_,
+      [this](std::function<void()> fn) { engine_->events().post(now_, std::move(fn)); });
+  gallery_->on_call = [this](const sdk::GalleryCall& call) {
+    std::string outcome = platform::name_of(call.status);
+    if (!call.reason.empty()) {
+      outcome += " (" + call.reason + ")";
+    }
+    print_sdk("gallery.save_image", "\"" + call.album + "\" \"" + call.file_name + "\" " +
+                                        std::to_string(call.size) + " bytes: " + outcome);
+    // Only an accepted image leaves the process.
+    if (call.status == platform::GalleryStatus::Granted) {
+      print_call("gallery", call.album + "/" + call.file_name);
+    }
+  };
+  services_.gallery = gallery_.get();
 }
 
 HeadlessHost::~HeadlessHost() {

@@ -19,6 +19,7 @@
 #include "hosts/headless/flow_script.hpp"
 #include "hosts/headless/headless_device.hpp"
 #include "platform/services.hpp"
+#include "sdk/gallery/gallery_stand_in.hpp"
 
 namespace sdk {
 class AdvertisingStandIn;
@@ -80,6 +81,7 @@ class HeadlessHost {
   sdk::AdvertisingStandIn& ads() { return *ads_; }
   sdk::ConsentStandIn& consent() { return *consent_; }
   sdk::AnalyticsStandIn& analytics() { return *analytics_; }
+  sdk::GalleryStandIn& gallery() { return *gallery_; }
   const engine::OperationRegistry& operations() const { return operations_; }
 
   // Time: frames of the simulated step, exactly in integer ticks.
@@ -133,6 +135,7 @@ class HeadlessHost {
   std::unique_ptr<sdk::AdvertisingStandIn> ads_;
   std::unique_ptr<sdk::ConsentStandIn> consent_;
   std::unique_ptr<sdk::AnalyticsStandIn> analytics_;
+  std::unique_ptr<sdk::GalleryStandIn> gallery_;
   std::unique_ptr<platform::ScopedServices> installed_;
   // Local requests complete deterministically on the next frame.
   engine::io::DeterministicExecutor executor_;
@@ -157,5 +160,8 @@ class HeadlessHost {
 void add_builtin_commands(HeadlessHost& host);
 void add_ads_commands(HeadlessHost& host);
 void add_consent_commands(HeadlessHost& host);
+// The gallery and the packaged files: expect gallery / no-gallery, remove-asset, corrupt-asset,
+// gallery permission.
+void add_gallery_commands(HeadlessHost& host);
 
 }  // namespace headless

@@ -49,7 +49,10 @@ TEST_F(CreationSetUp,
   EXPECT_TRUE(ads_.calls.empty()) << "no advertising call comes before the consent answer";
   ASSERT_NE(menu.saveskin, nullptr);
   EXPECT_FALSE(menu.saveskin->attached()) << "the controller's SaveSkin sits on no screen object";
-  EXPECT_EQ(scene().find_component<app::SaveSkin>(), nullptr);
+  // The skin screens carry SaveSkins of their own; the controller's is none of them.
+  for (engine::Component* c : scene().components()) {
+    EXPECT_NE(c, menu.saveskin.get());
+  }
 }
 
 TEST_F(CreationSetUp, runs_once_per_scene_however_often_the_controller_is_shown) {

@@ -1,0 +1,207 @@
+// SaveSkin's direct saves, save sequences, notice and add-on copy. Every sequence holds its web
+// request as a local, so the request is released on every way out, disposal included.
+#include "app/skins/save_skin.hpp"
+
+#include <string>
+#include <utility>
+
+#include "app/catalogue/app_config.hpp"
+#include "app/catalogue/language.hpp"
+#include "app/shell/main_menu.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/screen_object.hpp"
+#include "engine/io/web_request.hpp"
+#include "platform/device.hpp"
+#include "platform/gallery.hpp"
+#include "platform/services.hpp"
+
+namespace app {
+namespace {
+
+constexpr double kNoticeSeconds = 2.0;
+
+std::string join(const std::string& folder, std::string_view name) {
+  if (!folder.empty() && folder.back() == '/') {
+    return folder + std::string(name);
+  }
+  return folder + "/" + std::string(name);
+}
+
+const std::string& skin_file(int skin) {
+  switch (skin) {
+    case 1:
+      return AppConfig::Skin1;
+    case 2:
+      return AppConfig::Skin2;
+    case 3:
+      return AppConfig::Skin3;
+    case 4:
+      return AppConfig::Skin4;
+    case 5:
+      return AppConfig::Skin5;
+    default:
+      return AppConfig::Skin6;
+  }
+}
+
+void report(const SaveSkin::SaveDone& on_done, bool saved) {
+  if (on_done) {
+    on_done(saved);
+  }
+}
+
+}  // namespace
+
+const std::string& saved_notice_text() {
+  static const LocalisedTexts texts{"Saved to Gallery", "Загружено в галерею",
+                                    "Guardado en la galería", "Salvo na Galeria",
+                                    "تم الحفظ في المعرض"};
+  return pick_by_language(texts);
+}
+
+SaveSkin::SaveSkin() : ad(std::make_unique<MainMenu>()) {}
+SaveSkin::~SaveSkin() = default;
+
+void SaveSkin::SaveSkinToGallery1() {
+  save_directly(1);
+}
+void SaveSkin::SaveSkinToGallery2() {
+  save_directly(2);
+}
+void SaveSkin::SaveSkinToGallery3() {
+  save_directly(3);
+}
+void SaveSkin::SaveSkinToGallery4() {
+  save_directly(4);
+}
+void SaveSkin::SaveSkinToGallery5() {
+  save_directly(5);
+}
+void SaveSkin::SaveSkinToGallery6() {
+  save_directly(6);
+}
+
+void SaveSkin::save_directly(int skin) {
+  // The interstitial turn comes first and is shared with the gated screen changes; the flag
+  // ends false after an interstitial request whatever showInterstitial did to it.
+  if (MainMenu::ads) {
+    ad->showInterstitial();
+    MainMenu::ads = false;
+  } else {
+    MainMenu::ads = true;
+  }
+  // NOTE: the notice waits for the gallery's answer: announcing "saved" before (or regardless
+  // of) the save would tell the user a missing or refused image is in the gallery.
+  start(save_skin(skin_file(skin), skin == 2, [this](bool saved) {
+    if (saved) {
+      Toast();
+    }
+  }));
+}
+
+engine::Sequence SaveSkin::save1(SaveDone on_done) {
+  return save_skin(AppConfig::Skin1, false, std::move(on_done));
+}
+engine::Sequence SaveSkin::save2(SaveDone on_done) {
+  return save_skin(AppConfig::Skin2, true, std::move(on_done));
+}
+engine::Sequence SaveSkin::save3(SaveDone on_done) {
+  return save_skin(AppConfig::Skin3, false, std::move(on_done));
+}
+engine::Sequence SaveSkin::save4(SaveDone on_done) {
+  return save_skin(AppConfig::Skin4, false, std::move(on_done));
+}
+engine::Sequence SaveSkin::save5(SaveDone on_done) {
+  return save_skin(AppConfig::Skin5, false, std::move(on_done));
+}
+engine::Sequence SaveSkin::save6(SaveDone on_done) {
+  return save_skin(AppConfig::Skin6, false, std::move(on_done));
+}
+
+engine::Sequence SaveSkin::save_skin(std::string file_name, bool download_lines, SaveDone on_done) {
+  auto www =
+      engine::io::WebRequest::get(join(platform::device().packaged_assets_path(), file_name));
+  co_await www.send();
+  if (www.is_network_error() || www.is_http_error()) {
+    engine::log::info(www.error());
+    if (download_lines) {
+      engine::log::info("SKIN NOT DOWNLOAD");
+    }
+    report(on_done, false);
+    co_return;
+  }
+  platform::GalleryPlugin* gallery = platform::services().gallery;
+  if (!gallery) {
+    engine::log::error("SaveImageToGallery: no gallery plug-in is installed");
+    report(on_done, false);
+    co_return;
+  }
+  platform::GalleryStatus status = platform::GalleryStatus::WriteFailed;
+  try {
+    status = gallery->save_image(www.data(), std::string(kAlbum), file_name);
+  } catch (...) {
+    // Not ours to handle: the error ends the sequence (and is logged by the scheduler), but the
+    // caller still learns that nothing was saved.
+    report(on_done, false);
+    throw;
+  }
+  if (download_lines) {
+    engine::log::info("SKIN DOWNLOAD");
+  }
+  if (status != platform::GalleryStatus::Granted) {
+    engine::log::info(std::string("SaveImageToGallery refused: ") + platform::name_of(status));
+  }
+  report(on_done, status == platform::GalleryStatus::Granted);
+}
+
+void SaveSkin::Toast() {
+  start(e());
+}
+
+engine::Sequence SaveSkin::e() {
+  if (!toast) {
+    engine::log::error("SaveSkin on " + object()->path() +
+                       ": no toast is set, so the saved notice cannot be shown");
+    co_return;
+  }
+  // Marks the notice as cut short unless it reached its end; on_hidden then takes it down.
+  struct CutShort {
+    SaveSkin& owner;
+    bool finished = false;
+    ~CutShort() {
+      if (!finished) {
+        owner.notice_cut_short_ = true;
+      }
+    }
+  } guard{*this};
+  toast->set_text(saved_notice_text());
+  toast->object().set_active(true);
+  co_await engine::wait_seconds(kNoticeSeconds);
+  toast->object().set_active(false);
+  guard.finished = true;
+}
+
+void SaveSkin::on_hidden() {
+  if (notice_cut_short_ && toast) {
+    toast->object().set_active(false);
+  }
+  notice_cut_short_ = false;
+}
+
+void SaveSkin::Save() {
+  start(BeginDownloadingContent());
+}
+
+engine::Sequence SaveSkin::BeginDownloadingContent() {
+  const platform::Device& device = platform::device();
+  auto www = engine::io::WebRequest::get_to_file(join(device.packaged_assets_path(), kAddOnFile),
+                                                 join(device.private_data_path(), kAddOnFile));
+  co_await www.send();
+  if (www.is_network_error() || www.is_http_error() || www.is_write_error()) {
+    // The copy is whole or absent: a failed write leaves no partial file and keeps an earlier
+    // copy.
+    engine::log::info(www.error());
+  }
+}
+
+}  // namespace app
