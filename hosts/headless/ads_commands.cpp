@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "hosts/headless/flow_values.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "sdk/ads/advertising_stand_in.hpp"
 
@@ -31,19 +32,9 @@ std::optional<std::string> need_kind(const std::string& word) {
   return std::nullopt;
 }
 
-std::optional<double> parse_number(const std::string& text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 std::optional<int> parse_count(const std::string& text) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < 0) {
+  const auto value = parse_int(text);
+  if (!value || *value < 0) {
     return std::nullopt;
   }
   return value;

@@ -5,28 +5,11 @@
 #include <filesystem>
 
 #include "engine/core/process_state.hpp"
+#include "hosts/headless/flow_values.hpp"
 #include "hosts/headless/headless_host.hpp"
 
 namespace headless {
 namespace {
-
-std::optional<double> parse_number(const std::string& text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::optional<int> parse_int(const std::string& text) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 // Floats compare as printed with 7 significant digits, so `0.9999993` names a float exactly.
 std::string seven_digits(float value) {

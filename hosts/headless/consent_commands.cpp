@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "hosts/headless/flow_values.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
 
@@ -34,24 +35,6 @@ constexpr platform::ConsentStatus kStatuses[] = {
 constexpr platform::ConsentStatus kChoices[] = {platform::ConsentStatus::Personalized,
                                                 platform::ConsentStatus::NonPersonalized,
                                                 platform::ConsentStatus::PartlyPersonalized};
-
-std::optional<int> parse_int(const std::string& text) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::optional<double> parse_number(const std::string& text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 // Reads `consent info ...`; the error says which word is wrong.
 struct ParsedInfo {
