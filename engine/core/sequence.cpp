@@ -66,6 +66,7 @@ void Scheduler::sleep(TaskId id, Ticks ticks) {
   Task& task = it->second;
   task.wait = Wait::Timed;
   ++task.generation;
+  task.wait_frame = frame_;
   heap_.push_back({now_ + std::max<Ticks>(ticks, 0), id, task.generation});
   std::push_heap(heap_.begin(), heap_.end(), heap_later);
 }
@@ -76,6 +77,7 @@ void Scheduler::wait(TaskId id, std::function<bool()> predicate) {
   Task& task = it->second;
   task.wait = Wait::Until;
   ++task.generation;
+  task.wait_frame = frame_;
   task.predicate = std::move(predicate);
   until_.push_back({id, task.generation});
 }
@@ -191,47 +193,91 @@ bool Scheduler::next_due(Ticks& due) {
 }
 
 void Scheduler::resume_due() {
-  due_scratch_.clear();
+  assert(!resuming_ && "resume_due is not re-entrant");
+  struct Resuming {
+    bool& flag;
+    explicit Resuming(bool& f) : flag(f) { flag = true; }
+    ~Resuming() { flag = false; }
+  } resuming(resuming_);
+  due_.clear();
+  deferred_.clear();
   while (!heap_.empty() && heap_.front().due <= now_) {
     const HeapEntry entry = heap_.front();
     std::pop_heap(heap_.begin(), heap_.end(), heap_later);
     heap_.pop_back();
-    due_scratch_.push_back({entry.id, entry.generation});
+    auto it = tasks_.find(entry.id);
+    if (it == tasks_.end() || it->second.wait != Wait::Timed ||
+        it->second.generation != entry.generation) {
+      continue;  // the task ended or moved on; nothing else refers to this entry
+    }
+    if (it->second.wait_frame == frame_) {
+      deferred_.push_back(entry);  // a zero wait begun earlier in this frame
+      continue;
+    }
+    due_.push_back({entry.id, entry.generation});
   }
-  // Predicates registered from here on (by sequences resumed below) wait for the next frame.
-  std::vector<Pending> until = std::move(until_);
-  until_.clear();
-  for (const Pending& p : until) {
-    due_scratch_.push_back(p);
+  for (const HeapEntry& entry : deferred_) {
+    heap_.push_back(entry);
+    std::push_heap(heap_.begin(), heap_.end(), heap_later);
   }
-  std::sort(due_scratch_.begin(), due_scratch_.end(),
+  // Predicates of waits begun in this frame, and those the sequences resumed below register,
+  // are first tested in the next frame.
+  until_scratch_.clear();
+  until_scratch_.swap(until_);
+  for (const Pending& p : until_scratch_) {
+    auto it = tasks_.find(p.id);
+    if (it == tasks_.end() || it->second.wait != Wait::Until ||
+        it->second.generation != p.generation) {
+      continue;
+    }
+    if (it->second.wait_frame == frame_) {
+      until_.push_back(p);
+    } else {
+      due_.push_back(p);
+    }
+  }
+  std::sort(due_.begin(), due_.end(),
             [](const Pending& a, const Pending& b) { return a.id < b.id; });
 
-  // Resuming may start and stop other sequences; work on a private copy of the due list.
-  const std::vector<Pending> due = std::move(due_scratch_);
-  due_scratch_.clear();
-  for (const Pending& p : due) {
+  // Resuming may start and stop other sequences, never this list: it is ours until we return.
+  for (const Pending& p : due_) {
     auto it = tasks_.find(p.id);
     if (it == tasks_.end() || it->second.generation != p.generation || it->second.running ||
         it->second.cancelled) {
       continue;
     }
-    Task& task = it->second;
-    if (task.wait == Wait::Until) {
-      if (!task.predicate()) {
-        // The predicate may have stopped or changed this very task; re-check before keeping it.
-        auto again = tasks_.find(p.id);
-        if (again != tasks_.end() && again->second.wait == Wait::Until &&
-            again->second.generation == p.generation) {
-          until_.push_back(p);
-        }
+    if (it->second.wait == Wait::Until) {
+      if (!test_predicate(p)) {
         continue;
       }
-    } else if (task.wait != Wait::Timed) {
+    } else if (it->second.wait != Wait::Timed) {
       continue;
     }
     run(p.id);
   }
+}
+
+bool Scheduler::test_predicate(const Pending& p) {
+  // The predicate may stop this very task (it hid its object), which frees the task's entry; call
+  // it from here so that it outlives its own call.
+  std::function<bool()> predicate = std::move(tasks_.at(p.id).predicate);
+  bool ready = false;
+  try {
+    ready = predicate();
+  } catch (...) {
+    log::error("sequence ended by an error: " + describe(std::current_exception()));
+    finish(p.id);
+    return false;
+  }
+  auto it = tasks_.find(p.id);
+  if (it == tasks_.end() || it->second.generation != p.generation) {
+    return false;  // stopped meanwhile
+  }
+  if (!ready) {
+    it->second.predicate = std::move(predicate);
+    until_.push_back(p);
+  }
+  return ready;
 }
 
 }  // namespace engine

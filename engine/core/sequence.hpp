@@ -118,8 +118,12 @@ class Scheduler {
   TaskId start(Sequence sequence, const Component* owner,
                Ownership ownership = Ownership::StopsWhenHidden);
 
-  // The time of the current frame; set by the frame loop at step 1.
-  void set_now(Ticks now) { now_ = now; }
+  // The time of the current frame; set by the frame loop at step 1. Each call begins a new frame:
+  // a wait begun since the last call is not tested before the next one.
+  void set_now(Ticks now) {
+    now_ = now;
+    ++frame_;
+  }
   Ticks now() const { return now_; }
 
   // Step 4 of the frame: resumes every sequence whose wait is over, in start order.
@@ -148,6 +152,7 @@ class Scheduler {
     Ownership ownership = Ownership::StopsWhenHidden;
     Wait wait = Wait::None;
     std::uint32_t generation = 0;
+    std::uint64_t wait_frame = 0;  // the frame the current wait began in
     std::function<bool()> predicate;
     bool running = false;
     bool cancelled = false;
@@ -163,6 +168,8 @@ class Scheduler {
   };
 
   void run(TaskId id);
+  // Tests a wait_until of an earlier frame; true when the task should resume now.
+  bool test_predicate(const Pending& pending);
   void finish(TaskId id);
   void stop_owned(const Component* owner, bool destroying);
   void pop_stale_heap_top();
@@ -171,9 +178,14 @@ class Scheduler {
   std::unordered_map<const Component*, std::vector<TaskId>> by_owner_;
   std::vector<HeapEntry> heap_;
   std::vector<Pending> until_;
-  std::vector<Pending> due_scratch_;
+  // Working lists of resume_due, kept to reuse their storage from frame to frame.
+  std::vector<Pending> due_;
+  std::vector<Pending> until_scratch_;
+  std::vector<HeapEntry> deferred_;
+  bool resuming_ = false;
   TaskId next_id_ = 1;
   Ticks now_ = 0;
+  std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine
