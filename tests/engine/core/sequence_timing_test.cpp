@@ -1,4 +1,5 @@
-// When sequences run: at once up to their first wait, and timed waits on odd frame steps.
+// When sequences run: at once up to their first wait, timed waits on odd frame steps, and random
+// starts, stops and frame steps checked against a plain model of the rules.
 #include <gtest/gtest.h>
 
 #include <random>
