@@ -5,7 +5,8 @@
 //   on_hidden()      every time its object goes from shown to hidden; its sequences end first
 //   update()         the per-frame check, step 3 of every frame while its object is shown
 //   on_begin_drag(), on_drag(delta)   drag events over its object, delta in screen pixels, y up
-//   on_destroy()     when its scene is destroyed (after all sequences of the scene ended)
+//   on_destroy()     when its scene is destroyed (after all sequences of the scene ended), if it
+//                    was ever created
 // Showing and hiding run the hooks at once, from inside set_active; the engine's own walks
 // over the tree work on snapshots, so a hook may show or hide anything.
 #pragma once

@@ -1,6 +1,7 @@
 // The frame loop; the order of a frame is written down in engine.hpp.
 #include "engine/core/engine.hpp"
 
+#include <cassert>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -19,6 +20,12 @@ Engine::~Engine() {
 }
 
 bool Engine::load_scene_now(int build_index) {
+  assert(!in_frame_ &&
+         "load_scene_now inside a frame frees the scene under the walk; use request_scene_load");
+  return load(build_index);
+}
+
+bool Engine::load(int build_index) {
   const SceneBuilder* builder = scenes_.find(build_index);
   if (!builder) {
     std::string known;
@@ -50,33 +57,42 @@ void Engine::add_frame_start_hook(std::function<void()> hook) {
 
 void Engine::frame(Ticks now, FrameInput input) {
   ++frame_count_;
-  // 1. clock and input
-  scheduler_.set_now(now);
-  for (const auto& hook : frame_start_hooks_) {
-    hook();
-  }
-  input_.back_key_down_ = input.back_key_down;
-  input_.pointer_down_ = input.pointer_down;
+  {
+    // Steps 1-5 walk the scene; the flag clears however they end.
+    struct InFrame {
+      bool& flag;
+      explicit InFrame(bool& f) : flag(f) { flag = true; }
+      ~InFrame() { flag = false; }
+    } in_frame(in_frame_);
 
-  // 2. dispatch input
-  for (const InputEvent& event : input.events) {
-    dispatch(event);
-  }
+    // 1. clock and input
+    scheduler_.set_now(now);
+    for (const auto& hook : frame_start_hooks_) {
+      hook();
+    }
+    input_.back_key_down_ = input.back_key_down;
+    input_.pointer_down_ = input.pointer_down;
 
-  // 3. per-frame checks; the scene cannot change before step 6, so the snapshot stays valid
-  if (scene_) {
-    for (Component* c : scene_->components()) {
-      if (c->created() && c->object()->shown()) {
-        c->update();
+    // 2. dispatch input
+    for (const InputEvent& event : input.events) {
+      dispatch(event);
+    }
+
+    // 3. per-frame checks; the scene cannot change before step 6, so the snapshot stays valid
+    if (scene_) {
+      for (Component* c : scene_->components()) {
+        if (c->created() && c->object()->shown()) {
+          c->update();
+        }
       }
     }
+
+    // 4. sequences
+    scheduler_.resume_due();
+
+    // 5. platform events
+    events_.deliver_due(now);
   }
-
-  // 4. sequences
-  scheduler_.resume_due();
-
-  // 5. platform events
-  events_.deliver_due(now);
 
   // 6. scene load
   apply_scene_load();
@@ -115,7 +131,7 @@ void Engine::apply_scene_load() {
   }
   const int index = *pending_load_;
   pending_load_.reset();
-  load_scene_now(index);
+  load(index);
 }
 
 std::optional<Ticks> Engine::next_wake() {

@@ -39,8 +39,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
   ~Engine();
 
-  // Loads a scene at once, outside any frame (a host's first scene). False when the index has
-  // no scene; the error is logged and nothing changes.
+  // Loads a scene at once, outside any frame (a host's first scene); inside a frame it is a
+  // programming error. False when the index has no scene; the error is logged and nothing
+  // changes.
   bool load_scene_now(int build_index);
   // Loads a scene at step 6 of the current frame (or of the next one, outside a frame).
   void request_scene_load(int build_index);
@@ -65,6 +66,7 @@ class Engine {
  private:
   void dispatch(const InputEvent& event);
   void apply_scene_load();
+  bool load(int build_index);
 
   const SceneRegistry& scenes_;
   const OperationRegistry& operations_;
@@ -75,6 +77,7 @@ class Engine {
   std::optional<int> pending_load_;
   std::vector<std::function<void()>> frame_start_hooks_;
   std::uint64_t frame_count_ = 0;
+  bool in_frame_ = false;  // steps 1-5, while the engine walks the scene
 };
 
 }  // namespace engine

@@ -21,16 +21,16 @@ void ProcessState::insert(std::string name, Entry entry) {
 
 void ProcessState::add(std::string name, bool* field, bool initial) {
   const std::string label = name;
-  insert(std::move(name),
-         {[field] { return std::string(*field ? "true" : "false"); },
-          [field, label](std::string_view v) -> Result<void> {
-            if (v == "true" || v == "false") {
-              *field = v == "true";
-              return {};
-            }
-            return make_error(label + " is a bool: write true or false, not " + std::string(v));
-          },
-          [field, initial] { *field = initial; }});
+  insert(std::move(name), {[field] { return std::string(*field ? "true" : "false"); },
+                           [field, label](std::string_view v) -> Result<void> {
+                             if (v == "true" || v == "false") {
+                               *field = v == "true";
+                               return {};
+                             }
+                             return make_error(label + " is a bool: write true or false, not \"" +
+                                               std::string(v) + "\"");
+                           },
+                           [field, initial] { *field = initial; }});
 }
 
 void ProcessState::add(std::string name, int* field, int initial) {
@@ -40,9 +40,13 @@ void ProcessState::add(std::string name, int* field, int initial) {
                              int parsed = 0;
                              const auto [end, ec] =
                                  std::from_chars(v.data(), v.data() + v.size(), parsed);
+                             if (ec == std::errc::result_out_of_range) {
+                               return make_error(label + " is an integer: \"" + std::string(v) +
+                                                 "\" is out of range");
+                             }
                              if (ec != std::errc() || end != v.data() + v.size()) {
-                               return make_error(label + " is an integer: " + std::string(v) +
-                                                 " is not a decimal integer");
+                               return make_error(label + " is an integer: \"" + std::string(v) +
+                                                 "\" is not a decimal integer");
                              }
                              *field = parsed;
                              return {};
@@ -83,8 +87,11 @@ std::optional<std::string> ProcessState::get(std::string_view name) const {
 
 Result<void> ProcessState::set(std::string_view name, std::string_view value) {
   auto it = entries_.find(name);
-  if (it == entries_.end() || !it->second.set) {
+  if (it == entries_.end()) {
     return make_error("no process state named " + std::string(name));
+  }
+  if (!it->second.set) {
+    return make_error(std::string(name) + " can only be reset, not set");
   }
   return it->second.set(value);
 }

@@ -121,8 +121,9 @@ void Scene::start() {
     return;
   }
   started_ = true;
-  for (const auto& root : roots_) {
-    sync(*root);
+  // A creation set-up may add roots while we walk; index rather than iterate.
+  for (std::size_t i = 0; i < roots_.size(); ++i) {
+    sync(*roots_[i]);
   }
 }
 
@@ -165,8 +166,11 @@ void Scene::destroy() {
   for (Component* c : all) {
     engine_->scheduler().stop_destroyed(c);
   }
+  // A component that was never shown was never created, so it has nothing to tear down.
   for (Component* c : all) {
-    c->on_destroy();
+    if (c->created_) {
+      c->on_destroy();
+    }
   }
   // A destroy hook may have started something; nothing of this scene may outlive it.
   for (Component* c : all) {

@@ -1,5 +1,5 @@
-// The sequence scheduler: a min-heap of timed waits, a list of wait_until predicates, and
-// ownership by component.
+// The sequence scheduler: tasks in reusable slots, a 4-ary min-heap of timed waits, a list of
+// wait_until predicates, and ownership by component.
 #include "engine/core/sequence.hpp"
 
 #include <algorithm>
@@ -11,10 +11,13 @@
 namespace engine {
 namespace {
 
-// std heap functions build a max-heap; invert for earliest-due on top, ties by start order.
-constexpr auto heap_later = [](const auto& a, const auto& b) {
-  return a.due != b.due ? a.due > b.due : a.id > b.id;
-};
+// Heap sizes (entries) from which a pop fetches the next level ahead: below it the heap sits in
+// the near caches and the fetches are wasted work.
+constexpr std::size_t kPrefetchHeapFrom = 8192;
+
+inline void prefetch(const void* address) {
+  __builtin_prefetch(address);
+}
 
 std::string describe(const std::exception_ptr& error) {
   try {
@@ -44,68 +47,113 @@ Scheduler::~Scheduler() {
   stop_all();
 }
 
+Scheduler::TaskId Scheduler::id_of(std::uint32_t slot) const {
+  return (static_cast<TaskId>(tasks_[slot].incarnation) << 32) | slot;
+}
+
+Scheduler::Task* Scheduler::find(TaskId id) {
+  const auto slot = static_cast<std::uint32_t>(id);
+  if (slot >= tasks_.size()) {
+    return nullptr;
+  }
+  Task& task = tasks_[slot];
+  return task.handle && task.incarnation == static_cast<std::uint32_t>(id >> 32) ? &task : nullptr;
+}
+
+const Scheduler::Task* Scheduler::find(TaskId id) const {
+  return const_cast<Scheduler*>(this)->find(id);
+}
+
+Scheduler::Task* Scheduler::current(std::uint32_t slot, std::uint32_t generation, Wait wait) {
+  Task& task = tasks_[slot];
+  return task.handle && task.generation == generation && task.wait == wait ? &task : nullptr;
+}
+
 Scheduler::TaskId Scheduler::start(Sequence sequence, const Component* owner, Ownership ownership) {
   assert(sequence.valid() && "starting an empty or already started sequence");
-  const TaskId id = next_id_++;
-  Task& task = tasks_[id];
+  std::uint32_t slot = 0;
+  if (free_slots_.empty()) {
+    slot = static_cast<std::uint32_t>(tasks_.size());
+    tasks_.emplace_back();
+    predicates_.emplace_back();
+  } else {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  }
+  Task& task = tasks_[slot];
+  ++task.incarnation;
   task.handle = sequence.release();
   task.owner = owner;
   task.ownership = ownership;
+  task.wait = Wait::None;
+  task.order = next_order_++;
+  task.running = false;
+  task.cancelled = false;
+  ++live_;
+  const TaskId id = id_of(slot);
   task.handle.promise().scheduler = this;
   task.handle.promise().task_id = id;
   if (owner) {
     by_owner_[owner].push_back(id);
   }
-  run(id);
+  run(slot);
   return id;
 }
 
 void Scheduler::sleep(TaskId id, Ticks ticks) {
-  auto it = tasks_.find(id);
-  assert(it != tasks_.end());
-  Task& task = it->second;
-  task.wait = Wait::Timed;
-  ++task.generation;
-  heap_.push_back({now_ + std::max<Ticks>(ticks, 0), id, task.generation});
-  std::push_heap(heap_.begin(), heap_.end(), heap_later);
+  Task* task = find(id);
+  assert(task);
+  task->wait = Wait::Timed;
+  ++task->generation;
+  task->wait_frame = frame_;
+  heap_push({now_ + std::max<Ticks>(ticks, 0), static_cast<std::uint32_t>(id), task->generation});
 }
 
 void Scheduler::wait(TaskId id, std::function<bool()> predicate) {
-  auto it = tasks_.find(id);
-  assert(it != tasks_.end());
-  Task& task = it->second;
-  task.wait = Wait::Until;
-  ++task.generation;
-  task.predicate = std::move(predicate);
-  until_.push_back({id, task.generation});
+  Task* task = find(id);
+  assert(task);
+  task->wait = Wait::Until;
+  ++task->generation;
+  task->wait_frame = frame_;
+  predicates_[static_cast<std::uint32_t>(id)] = std::move(predicate);
+  until_.push_back({task->order, static_cast<std::uint32_t>(id), task->generation});
 }
 
-void Scheduler::run(TaskId id) {
-  Task& task = tasks_.at(id);
+void Scheduler::run(std::uint32_t slot) {
+  // `task` stays valid: a deque keeps references as tasks are added, and a running task's slot
+  // is never freed (stopping it only marks it cancelled).
+  Task& task = tasks_[slot];
   task.running = true;
-  task.wait = Wait::None;
-  task.predicate = nullptr;
+  task.wait = Wait::None;  // a wait_until's predicate was taken out to test it
   task.handle.resume();
-  // `task` stays valid: an entry is never erased while it runs (it is only marked cancelled).
   task.running = false;
   if (task.handle.done()) {
     if (task.handle.promise().error) {
       log::error("sequence ended by an error: " + describe(task.handle.promise().error));
     }
-    finish(id);
+    finish(slot);
   } else if (task.cancelled) {
-    finish(id);
+    finish(slot);
   }
 }
 
-void Scheduler::finish(TaskId id) {
-  auto it = tasks_.find(id);
-  if (it == tasks_.end()) {
+void Scheduler::finish(std::uint32_t slot) {
+  Task& task = tasks_[slot];
+  if (!task.handle) {
     return;
   }
-  const Sequence::Handle handle = it->second.handle;
-  const Component* owner = it->second.owner;
-  tasks_.erase(it);
+  const TaskId id = id_of(slot);
+  const Sequence::Handle handle = task.handle;
+  const Component* owner = task.owner;
+  // A stopped wait_until releases its predicate, and what the predicate holds, here too.
+  const std::function<bool()> predicate = std::move(predicates_[slot]);
+  task.handle = {};
+  task.owner = nullptr;
+  task.wait = Wait::None;
+  ++task.generation;  // entries left in the heap or the condition list no longer match
+  task.cancelled = false;
+  free_slots_.push_back(slot);
+  --live_;
   if (owner) {
     auto list = by_owner_.find(owner);
     if (list != by_owner_.end()) {
@@ -116,7 +164,7 @@ void Scheduler::finish(TaskId id) {
       }
     }
   }
-  // Destroying the frame runs the destructors of its locals; the entry is already gone, so a
+  // Destroying the frame runs the destructors of its locals; the task is already gone, so a
   // destructor that reaches back into the scheduler sees a consistent state.
   handle.destroy();
 }
@@ -128,41 +176,42 @@ void Scheduler::stop_owned(const Component* owner, bool destroying) {
   }
   const std::vector<TaskId> ids = list->second;
   for (TaskId id : ids) {
-    auto it = tasks_.find(id);
-    if (it == tasks_.end()) {
+    Task* task = find(id);
+    if (!task) {
       continue;
     }
-    Task& task = it->second;
-    if (!destroying && task.ownership == Ownership::StopsWhenDestroyed) {
+    if (!destroying && task->ownership == Ownership::StopsWhenDestroyed) {
       continue;
     }
-    if (task.running) {
-      task.cancelled = true;  // ends at its next wait
+    if (task->running) {
+      task->cancelled = true;  // ends at its next wait
     } else {
-      finish(id);
+      finish(static_cast<std::uint32_t>(id));
     }
   }
 }
 
 void Scheduler::stop_all() {
-  std::vector<TaskId> ids;
-  ids.reserve(tasks_.size());
-  for (const auto& [id, task] : tasks_) {
-    ids.push_back(id);
+  std::vector<std::pair<std::uint64_t, TaskId>> live;
+  live.reserve(live_);
+  for (std::uint32_t slot = 0; slot < tasks_.size(); ++slot) {
+    if (tasks_[slot].handle) {
+      live.emplace_back(tasks_[slot].order, id_of(slot));
+    }
   }
-  std::sort(ids.begin(), ids.end());
-  for (TaskId id : ids) {
-    auto it = tasks_.find(id);
-    if (it == tasks_.end()) {
+  std::sort(live.begin(), live.end());
+  for (const auto& [order, id] : live) {
+    Task* task = find(id);
+    if (!task) {
       continue;
     }
-    if (it->second.running) {
-      it->second.cancelled = true;
+    if (task->running) {
+      task->cancelled = true;
     } else {
-      finish(id);
+      finish(static_cast<std::uint32_t>(id));
     }
   }
-  if (tasks_.empty()) {
+  if (live_ == 0) {
     heap_.clear();
     until_.clear();
   }
@@ -171,13 +220,10 @@ void Scheduler::stop_all() {
 void Scheduler::pop_stale_heap_top() {
   while (!heap_.empty()) {
     const HeapEntry& top = heap_.front();
-    auto it = tasks_.find(top.id);
-    if (it != tasks_.end() && it->second.wait == Wait::Timed &&
-        it->second.generation == top.generation) {
+    if (current(top.slot, top.generation, Wait::Timed)) {
       return;
     }
-    std::pop_heap(heap_.begin(), heap_.end(), heap_later);
-    heap_.pop_back();
+    heap_pop();
   }
 }
 
@@ -190,48 +236,164 @@ bool Scheduler::next_due(Ticks& due) {
   return true;
 }
 
-void Scheduler::resume_due() {
-  due_scratch_.clear();
-  while (!heap_.empty() && heap_.front().due <= now_) {
-    const HeapEntry entry = heap_.front();
-    std::pop_heap(heap_.begin(), heap_.end(), heap_later);
-    heap_.pop_back();
-    due_scratch_.push_back({entry.id, entry.generation});
+void Scheduler::heap_push(HeapEntry entry) {
+  std::size_t i = heap_.size();
+  heap_.push_back(entry);
+  while (i > 0) {
+    const std::size_t parent = (i - 1) / 4;
+    if (heap_[parent].due <= entry.due) {
+      break;
+    }
+    heap_[i] = heap_[parent];
+    i = parent;
   }
-  // Predicates registered from here on (by sequences resumed below) wait for the next frame.
-  std::vector<Pending> until = std::move(until_);
-  until_.clear();
-  for (const Pending& p : until) {
-    due_scratch_.push_back(p);
-  }
-  std::sort(due_scratch_.begin(), due_scratch_.end(),
-            [](const Pending& a, const Pending& b) { return a.id < b.id; });
+  heap_[i] = entry;
+}
 
-  // Resuming may start and stop other sequences; work on a private copy of the due list.
-  const std::vector<Pending> due = std::move(due_scratch_);
-  due_scratch_.clear();
-  for (const Pending& p : due) {
-    auto it = tasks_.find(p.id);
-    if (it == tasks_.end() || it->second.generation != p.generation || it->second.running ||
-        it->second.cancelled) {
+void Scheduler::heap_pop() {
+  const HeapEntry last = heap_.back();
+  heap_.pop_back();
+  const std::size_t n = heap_.size();
+  if (n == 0) {
+    return;
+  }
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t first = 4 * i + 1;
+    if (first >= n) {
+      break;
+    }
+    // The next level's candidates are the children of one of these four; in a heap too big for
+    // the near caches, fetch them all now.
+    const std::size_t grandchildren = 4 * first + 1;
+    if (n >= kPrefetchHeapFrom && grandchildren < n) {
+      const char* from = reinterpret_cast<const char*>(&heap_[grandchildren]);
+      const char* to =
+          reinterpret_cast<const char*>(heap_.data() + std::min(grandchildren + 16, n));
+      for (; from < to; from += 64) {
+        prefetch(from);
+      }
+    }
+    std::size_t best = first;
+    if (first + 4 <= n) {
+      // A tournament of selects rather than a chain of branches the predictor cannot learn.
+      const HeapEntry* c = &heap_[first];
+      const std::size_t low = c[0].due <= c[1].due ? 0 : 1;
+      const std::size_t high = c[2].due <= c[3].due ? 2 : 3;
+      best = first + (c[low].due <= c[high].due ? low : high);
+    } else {
+      for (std::size_t c = first + 1; c < n; ++c) {
+        if (heap_[c].due < heap_[best].due) {
+          best = c;
+        }
+      }
+    }
+    if (heap_[best].due >= last.due) {
+      break;
+    }
+    heap_[i] = heap_[best];
+    i = best;
+  }
+  heap_[i] = last;
+}
+
+void Scheduler::resume_due() {
+  assert(!resuming_ && "resume_due is not re-entrant");
+  struct Resuming {
+    bool& flag;
+    explicit Resuming(bool& f) : flag(f) { flag = true; }
+    ~Resuming() { flag = false; }
+  } resuming(resuming_);
+  const auto by_order = [](const Pending& a, const Pending& b) { return a.order < b.order; };
+
+  // Among many sleeping sequences the due ones sit far apart in memory. Pop them all first and
+  // ask for their task records and frames ahead of use, so the fetches overlap.
+  popped_.clear();
+  while (!heap_.empty() && heap_.front().due <= now_) {
+    popped_.push_back(heap_.front());
+    heap_pop();
+    prefetch(&tasks_[popped_.back().slot]);
+  }
+  due_.clear();
+  deferred_.clear();
+  for (const HeapEntry& entry : popped_) {
+    const Task* task = current(entry.slot, entry.generation, Wait::Timed);
+    if (!task) {
+      continue;  // the task ended or moved on; nothing else refers to this entry
+    }
+    if (task->wait_frame == frame_) {
+      deferred_.push_back(entry);  // a zero wait begun earlier in this frame
       continue;
     }
-    Task& task = it->second;
+    prefetch(task->handle.address());
+    due_.push_back({task->order, entry.slot, entry.generation});
+  }
+  for (const HeapEntry& entry : deferred_) {
+    heap_push(entry);
+  }
+  std::sort(due_.begin(), due_.end(), by_order);
+
+  // Every wait_until goes into this frame's list; the loop below keeps those begun in this frame
+  // for the next one, as it does those the sequences it resumes register. Conditions that stay
+  // false keep their order from frame to frame, so this list is usually sorted already and the
+  // merge keeps a frame linear in the number of conditions.
+  conditions_.clear();
+  conditions_.swap(until_);
+  if (!std::is_sorted(conditions_.begin(), conditions_.end(), by_order)) {
+    std::sort(conditions_.begin(), conditions_.end(), by_order);
+  }
+  if (due_.empty()) {
+    due_.swap(conditions_);
+  } else if (!conditions_.empty()) {
+    const auto timed = static_cast<std::ptrdiff_t>(due_.size());
+    due_.insert(due_.end(), conditions_.begin(), conditions_.end());
+    std::inplace_merge(due_.begin(), due_.begin() + timed, due_.end(), by_order);
+  }
+
+  // Resuming may start and stop other sequences, never this list: it is ours until we return.
+  for (const Pending& p : due_) {
+    Task& task = tasks_[p.slot];
+    if (!task.handle || task.generation != p.generation || task.running) {
+      continue;
+    }
     if (task.wait == Wait::Until) {
-      if (!task.predicate()) {
-        // The predicate may have stopped or changed this very task; re-check before keeping it.
-        auto again = tasks_.find(p.id);
-        if (again != tasks_.end() && again->second.wait == Wait::Until &&
-            again->second.generation == p.generation) {
-          until_.push_back(p);
-        }
+      if (task.wait_frame == frame_) {
+        until_.push_back(p);
+        continue;
+      }
+      if (!test_predicate(p)) {
         continue;
       }
     } else if (task.wait != Wait::Timed) {
       continue;
     }
-    run(p.id);
+    run(p.slot);
   }
+}
+
+bool Scheduler::test_predicate(const Pending& p) {
+  // The predicate may stop this very task (it hid its object), which frees the task's slot; call
+  // it from here so that it outlives its own call.
+  std::function<bool()> predicate = std::move(predicates_[p.slot]);
+  bool ready = false;
+  try {
+    ready = predicate();
+  } catch (...) {
+    log::error("sequence ended by an error: " + describe(std::current_exception()));
+    if (current(p.slot, p.generation, Wait::Until)) {
+      finish(p.slot);
+    }
+    return false;
+  }
+  Task* task = current(p.slot, p.generation, Wait::Until);
+  if (!task) {
+    return false;  // stopped meanwhile
+  }
+  if (!ready) {
+    predicates_[p.slot] = std::move(predicate);
+    until_.push_back(p);
+  }
+  return ready;
 }
 
 }  // namespace engine

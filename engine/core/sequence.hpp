@@ -13,11 +13,12 @@
 //   is how an awaited request is released on every way out). A sequence that is running at that
 //   moment (it hid its own object) ends at its next wait.
 // - Timed waits sit in a min-heap by due time: a sleeping sequence costs nothing per frame; only
-//   due ones and wait_until predicates are touched.
+//   due ones and wait_until predicates are touched (bench/scheduler_bench.cpp measures it).
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <unordered_map>
@@ -103,7 +104,7 @@ class Scheduler {
  public:
   using TaskId = std::uint64_t;
 
-  enum class Ownership {
+  enum class Ownership : std::uint8_t {
     StopsWhenHidden,    // a sequence: ends when its component's object is hidden or destroyed
     StopsWhenDestroyed  // a delayed call: survives hiding, ends with the component
   };
@@ -118,8 +119,12 @@ class Scheduler {
   TaskId start(Sequence sequence, const Component* owner,
                Ownership ownership = Ownership::StopsWhenHidden);
 
-  // The time of the current frame; set by the frame loop at step 1.
-  void set_now(Ticks now) { now_ = now; }
+  // The time of the current frame; set by the frame loop at step 1. Each call begins a new frame:
+  // a wait begun since the last call is not tested before the next one.
+  void set_now(Ticks now) {
+    now_ = now;
+    ++frame_;
+  }
   Ticks now() const { return now_; }
 
   // Step 4 of the frame: resumes every sequence whose wait is over, in start order.
@@ -131,8 +136,8 @@ class Scheduler {
   void stop_destroyed(const Component* owner) { stop_owned(owner, true); }
   void stop_all();
 
-  bool is_alive(TaskId id) const { return tasks_.count(id) != 0; }
-  std::size_t live_count() const { return tasks_.size(); }
+  bool is_alive(TaskId id) const { return find(id) != nullptr; }
+  std::size_t live_count() const { return live_; }
   // The earliest due time of a timed wait, if any (lets a host sleep until then).
   bool next_due(Ticks& due);
 
@@ -141,39 +146,64 @@ class Scheduler {
   void wait(TaskId id, std::function<bool()> predicate);
 
  private:
-  enum class Wait { None, Timed, Until };
-  struct Task {
-    Sequence::Handle handle;
+  enum class Wait : std::uint8_t { None, Timed, Until };
+  // Tasks live in slots that are reused; a TaskId is the slot (low half) and the slot's
+  // incarnation (high half), so an id of an ended task never finds its slot's next tenant.
+  // One cache line: a frame touches only the tasks it resumes, and each of those once or twice.
+  struct alignas(64) Task {
+    Sequence::Handle handle;  // null while the slot is free
     const Component* owner = nullptr;
+    std::uint64_t order = 0;       // start order, by which due tasks resume
+    std::uint64_t wait_frame = 0;  // the frame the current wait began in
+    std::uint32_t incarnation = 0;
+    std::uint32_t generation = 0;  // of the current wait; never reset, so stale entries never match
     Ownership ownership = Ownership::StopsWhenHidden;
     Wait wait = Wait::None;
-    std::uint32_t generation = 0;
-    std::function<bool()> predicate;
     bool running = false;
     bool cancelled = false;
   };
+  // A timed wait in the heap, or a wait_until; valid while its task's generation matches.
   struct HeapEntry {
     Ticks due;
-    TaskId id;
+    std::uint32_t slot;
     std::uint32_t generation;
   };
   struct Pending {
-    TaskId id;
+    std::uint64_t order;
+    std::uint32_t slot;
     std::uint32_t generation;
   };
 
-  void run(TaskId id);
-  void finish(TaskId id);
+  Task* find(TaskId id);
+  const Task* find(TaskId id) const;
+  TaskId id_of(std::uint32_t slot) const;
+  // The task a heap entry or pending wait refers to, if that wait is still its current one.
+  Task* current(std::uint32_t slot, std::uint32_t generation, Wait wait);
+  void run(std::uint32_t slot);
+  // Tests a wait_until of an earlier frame; true when the task should resume now.
+  bool test_predicate(const Pending& pending);
+  void finish(std::uint32_t slot);
   void stop_owned(const Component* owner, bool destroying);
   void pop_stale_heap_top();
+  void heap_push(HeapEntry entry);
+  void heap_pop();
 
-  std::unordered_map<TaskId, Task> tasks_;  // node-based: references survive rehashing
+  std::deque<Task> tasks_;  // by slot; a deque keeps references valid as tasks are added
+  std::deque<std::function<bool()>> predicates_;  // by slot, for a task in a wait_until
+  std::vector<std::uint32_t> free_slots_;
+  std::size_t live_ = 0;
   std::unordered_map<const Component*, std::vector<TaskId>> by_owner_;
-  std::vector<HeapEntry> heap_;
+  std::vector<HeapEntry> heap_;  // a 4-ary min-heap by due time: shallow, children side by side
   std::vector<Pending> until_;
-  std::vector<Pending> due_scratch_;
-  TaskId next_id_ = 1;
+  // Working lists of resume_due, kept to reuse their storage from frame to frame.
+  std::vector<HeapEntry> popped_;
+  std::vector<Pending> due_;
+  std::vector<Pending> conditions_;
+  std::vector<HeapEntry> deferred_;
+  bool resuming_ = false;
+  std::uint64_t next_order_ = 0;
   Ticks now_ = 0;
+  std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine
