@@ -65,8 +65,9 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
     for (int index : scenes_.indexes()) {
       known += (known.empty() ? "" : ", ") + std::to_string(index);
     }
-    throw std::runtime_error("scene " + std::to_string(options_.scene) +
-                             " is not registered (known: " + known + ")");
+    throw UnknownScene("--scene " + std::to_string(options_.scene) + ": scene " +
+                       std::to_string(options_.scene) + " is not registered (known: " + known +
+                       ")");
   }
 
   // Before any window exists: SDL_OpenURL and the Android back key need these set early.
@@ -108,7 +109,9 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
     print(level == engine::log::Level::Info ? "INFO" : "ERROR", std::string(text));
   });
 
+  executor_installed_ = std::make_unique<engine::io::ScopedExecutor>(executor_);
   engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
+  engine_->add_frame_start_hook([this] { executor_.pump(); });
   services_ = std::make_unique<DesktopServices>(*device_, *engine_);
   installed_ = std::make_unique<platform::ScopedServices>(services_->services());
   start_ms_ = SDL_GetTicks64();
@@ -118,6 +121,7 @@ DesktopHost::~DesktopHost() {
   engine_.reset();  // the scene's destroy hooks may still use the services and the log
   installed_.reset();
   services_.reset();
+  executor_installed_.reset();
   engine::log::remove_sink(log_sink_);
 }
 
@@ -148,7 +152,10 @@ engine::Vec2 DesktopHost::to_target(float window_x, float window_y) const {
 }
 
 FramePacer::State DesktopHost::pacer_state() {
-  return {engine_->next_wake(), input_pending_, engine_->scheduler().has_conditional_waits()};
+  // A request in flight is waited on by a predicate too; counting it keeps frames coming even
+  // if the sequence waiting on it was written some other way.
+  return {engine_->next_wake(), input_pending_,
+          engine_->scheduler().has_conditional_waits() || executor_.pending() > 0};
 }
 
 void DesktopHost::handle(const SDL_Event& e) {

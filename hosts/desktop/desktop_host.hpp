@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/operation_registry.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/io/executor.hpp"
 #include "hosts/desktop/desktop_device.hpp"
 #include "hosts/desktop/folders.hpp"
 #include "hosts/desktop/frame_pacer.hpp"
@@ -24,11 +27,17 @@ namespace desktop {
 
 class DesktopServices;
 
+// The first scene asked for is not registered: a bad --scene, reported as such.
+class UnknownScene : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class DesktopHost {
  public:
-  // Registers the app (and the hosts' smoke scene) and opens the window. Throws
-  // std::runtime_error, saying what failed, when SDL or the window cannot start or the first
-  // scene is not registered.
+  // Registers the app (and the hosts' smoke scene) and opens the window. Throws UnknownScene
+  // when the first scene is not registered (before any window opens), std::runtime_error
+  // saying what failed when SDL or the window cannot start.
   DesktopHost(const Options& options, const Folders& folders, std::string language,
               std::ostream& out);
   ~DesktopHost();
@@ -58,6 +67,9 @@ class DesktopHost {
   engine::OperationRegistry operations_;
   std::unique_ptr<Sdl> sdl_;
   std::unique_ptr<DesktopDevice> device_;
+  // Web requests run on worker threads; their completions reach the frame thread at frame start.
+  engine::io::ThreadedExecutor executor_;
+  std::unique_ptr<engine::io::ScopedExecutor> executor_installed_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<DesktopServices> services_;
   std::unique_ptr<platform::ScopedServices> installed_;

@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
                               options.language ? *options.language : desktop::desktop_language(),
                               std::cout);
     return host.run();
+  } catch (const desktop::UnknownScene& e) {
+    std::cerr << "addon_desktop: " << e.what() << '\n';
+    return 2;
   } catch (const std::exception& e) {
     std::cerr << "addon_desktop: " << e.what() << '\n';
     return 1;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the desktop app under a virtual display on the smoke scene: it must start, run its
-# frames, close on the window-close event with exit code 0, and refuse a bad option with 2.
+# frames, close on the window-close event with exit code 0, and refuse a bad option or an
+# unknown scene with 2.
 #   smoke_under_xvfb.sh ADDON_DESKTOP LSAN_SUPPRESSIONS
 set -euo pipefail
 binary=$1
@@ -16,6 +17,14 @@ bad=$?
 set -e
 if [ "$bad" -ne 2 ] || ! grep -q 'unknown option --bogus' "$work/bad.out"; then
   echo "a bad option gave exit code $bad:"; cat "$work/bad.out"; exit 1
+fi
+
+set +e
+"$binary" --scene 7 --assets "$work/assets" --data "$work/data" >"$work/scene.out" 2>&1
+unknown=$?
+set -e
+if [ "$unknown" -ne 2 ] || ! grep -q 'scene 7 is not registered (known: .*90' "$work/scene.out"; then
+  echo "an unknown scene gave exit code $unknown:"; cat "$work/scene.out"; exit 1
 fi
 
 # The software renderer keeps Mesa out of the process: its driver is unloaded before the leak
