@@ -179,6 +179,11 @@ INSTANTIATE_TEST_SUITE_P(Scripts, Texts,
                                            "A long line that must wrap inside its box because it "
                                            "is far wider than nine hundred units"));
 
+TEST(Renderer, names_the_characters_its_font_cannot_draw) {
+  EXPECT_EQ(engine::render::glyphs_missing_from_font("a\n\u6F22b", kAssets), U"\u6F22");
+  EXPECT_EQ(engine::render::glyphs_missing_from_font("ok", "/no/assets"), U"");  // system copy
+}
+
 TEST(Renderer, wraps_a_long_text_onto_several_lines_inside_the_rectangle_width) {
   const std::string words = "wrap wrap wrap wrap wrap wrap wrap wrap wrap wrap wrap wrap";
   render_test::SceneFixture f([&](engine::Scene& s) {
