@@ -112,7 +112,11 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
   executor_installed_ = std::make_unique<engine::io::ScopedExecutor>(executor_);
   engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
   engine_->add_frame_start_hook([this] { executor_.pump(); });
-  services_ = std::make_unique<DesktopServices>(*device_, *engine_);
+  services_ = std::make_unique<DesktopServices>(
+      *device_, DesktopServices::Context{*engine_, [this] { return clock_now(); }, folders.data,
+                                         [this](const std::string& call, const std::string& args) {
+                                           print("SDK", args.empty() ? call : call + " " + args);
+                                         }});
   installed_ = std::make_unique<platform::ScopedServices>(services_->services());
   start_ms_ = SDL_GetTicks64();
 }
