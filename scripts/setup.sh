@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev libzip-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  xvfb xauth
 )
 
 missing=()

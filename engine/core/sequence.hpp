@@ -140,6 +140,9 @@ class Scheduler {
   std::size_t live_count() const { return live_; }
   // The earliest due time of a timed wait, if any (lets a host sleep until then).
   bool next_due(Ticks& due);
+  // Whether a wait_until predicate is waiting to be tested: it is due every frame, so a host
+  // that sleeps between frames must not sleep while one is.
+  bool has_conditional_waits() const { return !until_.empty(); }
 
   // Used by the awaiters.
   void sleep(TaskId id, Ticks ticks);

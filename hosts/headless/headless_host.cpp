@@ -16,6 +16,7 @@
 #include "build_settings.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/files.hpp"
+#include "engine/render/renderer.hpp"
 #include "hosts/headless/smoke_scene.hpp"
 #include "sdk/ads/advertising_stand_in.hpp"
 #include "sdk/analytics/analytics_stand_in.hpp"
@@ -85,6 +86,12 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
   executor_installed_ = std::make_unique<engine::io::ScopedExecutor>(executor_);
   engine_->add_frame_start_hook([this] { executor_.pump(); });
   app_config_lookup = [](std::string_view field) { return app::AppConfig::find(field); };
+  // The frame as the device's screen shows it: its current resolution, this run's assets.
+  screenshot = [this](const std::string& path) {
+    const platform::Resolution size = device_.current_resolution();
+    return engine::render::save_screenshot(engine_->scene(), size.width, size.height,
+                                           assets_folder_, path);
+  };
   add_builtin_commands(*this);
   add_ads_commands(*this);
   add_consent_commands(*this);

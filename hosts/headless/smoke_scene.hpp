@@ -1,5 +1,6 @@
-// A small scene of the headless host's own, used only by tests: it exercises taps, the back
-// key, drags, sequences, process state and the screen expectations without any of the app.
+// A small scene of the hosts' own, used only by tests: it exercises taps, the back key, drags,
+// sequences, process state and the screen expectations without any of the app. It is laid out
+// to be looked at too (screenshots, the desktop window), with texts in three scripts.
 #pragma once
 
 #include "engine/core/operation_registry.hpp"

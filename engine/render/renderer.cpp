@@ -1,0 +1,438 @@
+// The SDL2 renderer: textures, fonts and text images cached per renderer; drawing in scene
+// order inside the letterboxed canvas.
+#include "engine/render/renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <tuple>
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/screen_object.hpp"
+#include "engine/render/sdl_handles.hpp"
+#include "engine/render/text_script.hpp"
+
+namespace engine::render {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint8_t channel(float value) {
+  if (!(value > 0.0f)) {  // also NaN
+    return 0;
+  }
+  return static_cast<std::uint8_t>(std::lround(std::min(value, 1.0f) * 255.0f));
+}
+
+Color darken(Color c, float factor) {
+  return {c.r * factor, c.g * factor, c.b * factor, c.a};
+}
+
+float clamp_fill(float amount) {
+  if (!(amount > 0.0f)) {
+    return 0.0f;
+  }
+  return std::min(amount, 1.0f);
+}
+
+SDL_FRect to_sdl(const Rect& r) {
+  return {r.x, r.y, r.w, r.h};
+}
+
+// A name from a scene names a file inside the packaged assets folder, never outside it.
+bool is_safe_asset_name(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) {
+    return false;
+  }
+  for (const auto& part : fs::path(name)) {
+    if (part == "..") {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The packaged font, else the system's copy of the same font.
+std::optional<std::string> font_path(const std::string& assets_folder, bool bold) {
+  const char* file = bold ? kBoldFontFile : kFontFile;
+  const fs::path packaged = fs::path(assets_folder) / file;
+  std::error_code ec;
+  if (fs::exists(packaged, ec)) {
+    return packaged.string();
+  }
+  const fs::path system = fs::path(kSystemFontFolder) / fs::path(file).filename();
+  if (fs::exists(system, ec)) {
+    return system.string();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Rgba to_rgba(Color c) {
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+struct Renderer::Impl {
+  SDL_Renderer* target;
+  std::string assets_folder;
+  TtfLibrary ttf;
+
+  struct Loaded {
+    TexturePtr texture;  // null when the file could not be loaded (logged once)
+    int width = 0;
+    int height = 0;
+  };
+  std::map<std::string, Loaded> images;
+
+  using FontKey = std::pair<int, bool>;  // pixel size, bold
+  std::map<FontKey, FontPtr> fonts;
+  bool font_missing_logged = false;
+
+  struct TextImage {
+    TexturePtr texture;
+    int width = 0;
+    int height = 0;
+    bool used = false;
+  };
+  using TextKey = std::tuple<std::string, int, bool, int, TextAlign>;
+  std::map<TextKey, TextImage> texts;
+
+  Impl(SDL_Renderer* r, std::string folder) : target(r), assets_folder(std::move(folder)) {
+    if (!ttf.ok()) {
+      log::error(std::string("renderer: SDL_ttf did not start: ") + TTF_GetError());
+    }
+  }
+
+  const Loaded& image(const std::string& name) {
+    auto it = images.find(name);
+    if (it != images.end()) {
+      return it->second;
+    }
+    Loaded loaded;
+    if (!is_safe_asset_name(name)) {
+      log::error("renderer: image name " + name + " is not a file of the packaged assets folder");
+    } else {
+      const std::string path = (fs::path(assets_folder) / name).string();
+      loaded.texture.reset(IMG_LoadTexture(target, path.c_str()));
+      if (!loaded.texture) {
+        log::error("renderer: cannot load image " + path + ": " + IMG_GetError());
+      } else {
+        SDL_QueryTexture(loaded.texture.get(), nullptr, nullptr, &loaded.width, &loaded.height);
+        SDL_SetTextureBlendMode(loaded.texture.get(), SDL_BLENDMODE_BLEND);
+      }
+    }
+    return images.emplace(name, std::move(loaded)).first->second;
+  }
+
+  TTF_Font* font(int pixel_size, bool bold) {
+    const FontKey key{pixel_size, bold};
+    if (auto it = fonts.find(key); it != fonts.end()) {
+      return it->second.get();
+    }
+    if (fonts.size() > 32) {
+      fonts.clear();  // a window resized many times leaves sizes nobody draws any more
+    }
+    auto path = font_path(assets_folder, bold);
+    bool synthetic_bold = false;
+    if (!path && bold) {
+      path = font_path(assets_folder, false);
+      synthetic_bold = true;
+    }
+    FontPtr opened;
+    if (path) {
+      opened.reset(TTF_OpenFont(path->c_str(), pixel_size));
+    }
+    if (!opened) {
+      if (!font_missing_logged) {
+        log::error("renderer: no font to draw texts with (looked for " +
+                   (fs::path(assets_folder) / kFontFile).string() + " and " + kSystemFontFolder +
+                   "): " + TTF_GetError());
+        font_missing_logged = true;
+      }
+      return nullptr;
+    }
+    if (synthetic_bold) {
+      TTF_SetFontStyle(opened.get(), TTF_STYLE_BOLD);
+    }
+    return fonts.emplace(key, std::move(opened)).first->second.get();
+  }
+
+  void fill(const Rect& r, Color c) {
+    const Rgba rgba = to_rgba(c);
+    SDL_SetRenderDrawColor(target, rgba.r, rgba.g, rgba.b, rgba.a);
+    const SDL_FRect rect = to_sdl(r);
+    SDL_RenderFillRectF(target, &rect);
+  }
+
+  // Draws the left `fill` fraction of the texture over the same fraction of the rectangle.
+  void blit(const Loaded& image, const Rect& r, Color tint, float fill_amount) {
+    const Rgba rgba = to_rgba(tint);
+    SDL_SetTextureColorMod(image.texture.get(), rgba.r, rgba.g, rgba.b);
+    SDL_SetTextureAlphaMod(image.texture.get(), rgba.a);
+    const SDL_Rect source{
+        0, 0, static_cast<int>(std::lround(static_cast<float>(image.width) * fill_amount)),
+        image.height};
+    const SDL_FRect dest{r.x, r.y, r.w * fill_amount, r.h};
+    if (source.w > 0 && dest.w > 0.0f) {
+      SDL_RenderCopyF(target, image.texture.get(), &source, &dest);
+    }
+  }
+
+  void draw_image(const Image& image, const Rect& r, float tint_factor) {
+    const Color color = darken(image.color(), tint_factor);
+    const float amount = clamp_fill(image.fill_amount());
+    if (!image.sprite().empty()) {
+      const Loaded& loaded = this->image(image.sprite());
+      if (loaded.texture) {
+        blit(loaded, r, color, amount);
+        return;
+      }
+    }
+    // A plain colour, or a sprite that could not be loaded: the rectangle keeps its place.
+    fill({r.x, r.y, r.w * amount, r.h}, color);
+  }
+
+  void draw_raw_image(const RawImage& raw, const Rect& r) {
+    if (!raw.texture().empty()) {
+      const Loaded& loaded = image(raw.texture());
+      if (loaded.texture) {
+        blit(loaded, r, raw.color(), 1.0f);
+        return;
+      }
+    }
+    fill(r, raw.color());
+  }
+
+  void draw_text(const Text& text, const Rect& r, float scale) {
+    if (text.text().empty() || r.w < 1.0f) {
+      return;
+    }
+    const int pixel_size = std::max(1, static_cast<int>(std::lround(text.font_size * scale)));
+    const int wrap = std::max(1, static_cast<int>(std::floor(r.w)));
+    const TextKey key{text.text(), pixel_size, text.bold, wrap, text.align};
+    auto it = texts.find(key);
+    if (it == texts.end()) {
+      TextImage made = render_text(text, pixel_size, wrap);
+      it = texts.emplace(key, std::move(made)).first;
+    }
+    TextImage& image = it->second;
+    image.used = true;
+    if (!image.texture) {
+      return;
+    }
+    const Rgba rgba = to_rgba(text.color());
+    SDL_SetTextureColorMod(image.texture.get(), rgba.r, rgba.g, rgba.b);
+    SDL_SetTextureAlphaMod(image.texture.get(), rgba.a);
+    const auto w = static_cast<float>(image.width);
+    const auto h = static_cast<float>(image.height);
+    float x = r.x;
+    if (text.align == TextAlign::Center) {
+      x = r.x + (r.w - w) / 2.0f;
+    } else if (text.align == TextAlign::Right) {
+      x = r.x + r.w - w;
+    }
+    const SDL_FRect dest{std::round(x), std::round(r.y + (r.h - h) / 2.0f), w, h};
+    SDL_RenderCopyF(target, image.texture.get(), nullptr, &dest);
+  }
+
+  // The text in white, wrapped to `wrap` pixels; the draw tints it with the text's colour, so
+  // a colour change needs no new image.
+  TextImage render_text(const Text& text, int pixel_size, int wrap) {
+    TextImage out;
+    TTF_Font* f = font(pixel_size, text.bold);
+    if (!f) {
+      return out;
+    }
+    const TextScript script = script_of(text.text());
+    // Both fail harmlessly when SDL_ttf was built without HarfBuzz: the text is then drawn
+    // unshaped, as stored.
+    TTF_SetFontDirection(f, script.right_to_left ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, script.iso15924);
+    TTF_SetFontWrappedAlign(f, text.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : text.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER);
+    const SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(
+        f, text.text().c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
+    if (!surface) {
+      log::error("renderer: cannot draw the text \"" + text.text() + "\": " + TTF_GetError());
+      return out;
+    }
+    out.texture.reset(SDL_CreateTextureFromSurface(target, surface.get()));
+    if (out.texture) {
+      SDL_SetTextureBlendMode(out.texture.get(), SDL_BLENDMODE_BLEND);
+      out.width = surface->w;
+      out.height = surface->h;
+    }
+    return out;
+  }
+
+  void draw_object(const ScreenObject& o, const Viewport& viewport, const DrawState& state) {
+    const Rect r = screen_rect(o, viewport);
+    const float tint = (o.button() && state.pressed == &o) ? kPressedTint : 1.0f;
+    if (const RawImage* raw = o.raw_image()) {
+      draw_raw_image(*raw, r);
+    }
+    if (const Image* image = o.image()) {
+      draw_image(*image, r, tint);
+    } else if (o.button()) {
+      fill(r, darken(kButtonFaceColor, tint));
+    }
+    if (const Text* text = o.text()) {
+      draw_text(*text, r, viewport.scale());
+    }
+  }
+};
+
+Renderer::Renderer(SDL_Renderer* target, std::string assets_folder)
+    : impl_(std::make_unique<Impl>(target, std::move(assets_folder))) {}
+
+Renderer::~Renderer() = default;
+
+Viewport Renderer::viewport() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(impl_->target, &w, &h);
+  return Viewport(w, h);
+}
+
+void Renderer::draw(const Scene* scene, const DrawState& state) {
+  SDL_Renderer* target = impl_->target;
+  const Viewport vp = viewport();
+  SDL_RenderSetClipRect(target, nullptr);
+  const Rgba bars = to_rgba(kLetterboxColor);
+  SDL_SetRenderDrawColor(target, bars.r, bars.g, bars.b, bars.a);
+  SDL_RenderClear(target);
+  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+  impl_->fill(vp.canvas(), kCanvasColor);
+
+  // What lies outside the canvas would land in the bars, which a phone of this shape has not.
+  const Rect& c = vp.canvas();
+  const SDL_Rect clip{static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y)),
+                      static_cast<int>(std::lround(c.w)), static_cast<int>(std::lround(c.h))};
+  SDL_RenderSetClipRect(target, &clip);
+
+  for (auto& [key, text] : impl_->texts) {
+    text.used = false;
+  }
+  if (scene) {
+    for (const ScreenObject* o : draw_order(*scene)) {
+      impl_->draw_object(*o, vp, state);
+    }
+  }
+  std::erase_if(impl_->texts, [](const auto& entry) { return !entry.second.used; });
+  SDL_RenderSetClipRect(target, nullptr);
+}
+
+struct OffscreenTarget::Impl {
+  SurfacePtr surface;
+  RendererPtr renderer;
+};
+
+OffscreenTarget::OffscreenTarget(int width, int height) : impl_(std::make_unique<Impl>()) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    throw std::runtime_error("offscreen size " + std::to_string(width) + "x" +
+                             std::to_string(height) + " is outside 1..16384");
+  }
+  impl_->surface.reset(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!impl_->surface) {
+    throw std::runtime_error(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+  }
+  impl_->renderer.reset(SDL_CreateSoftwareRenderer(impl_->surface.get()));
+  if (!impl_->renderer) {
+    throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
+  }
+}
+
+OffscreenTarget::~OffscreenTarget() {
+  impl_->renderer.reset();  // the renderer draws into the surface: it goes first
+}
+
+SDL_Renderer* OffscreenTarget::renderer() const {
+  return impl_->renderer.get();
+}
+
+int OffscreenTarget::width() const {
+  return impl_->surface->w;
+}
+
+int OffscreenTarget::height() const {
+  return impl_->surface->h;
+}
+
+Rgba OffscreenTarget::pixel(int x, int y) const {
+  SDL_Surface* s = impl_->surface.get();
+  if (x < 0 || y < 0 || x >= s->w || y >= s->h) {
+    return {};
+  }
+  SDL_RenderFlush(impl_->renderer.get());
+  Uint32 value = 0;
+  std::memcpy(&value,
+              static_cast<const std::uint8_t*>(s->pixels) +
+                  static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4,
+              sizeof value);
+  Rgba out;
+  SDL_GetRGBA(value, s->format, &out.r, &out.g, &out.b, &out.a);
+  return out;
+}
+
+Result<void> OffscreenTarget::save_png(const std::string& path) const {
+  SDL_RenderFlush(impl_->renderer.get());
+  const std::string partial = path + ".partial";
+  if (IMG_SavePNG(impl_->surface.get(), partial.c_str()) != 0) {
+    std::error_code ec;
+    fs::remove(partial, ec);
+    return make_error("cannot write the screenshot " + path + ": " + IMG_GetError());
+  }
+  std::error_code ec;
+  fs::rename(partial, path, ec);
+  if (ec) {
+    fs::remove(partial, ec);
+    return make_error("cannot write the screenshot " + path + ": " + ec.message());
+  }
+  return {};
+}
+
+std::u32string glyphs_missing_from_font(std::string_view utf8, const std::string& assets_folder,
+                                        bool bold) {
+  const std::u32string code_points = decode_utf8(utf8);
+  std::u32string missing;
+  const TtfLibrary ttf;
+  const auto path = font_path(assets_folder, bold);
+  const FontPtr font(ttf.ok() && path ? TTF_OpenFont(path->c_str(), 16) : nullptr);
+  for (const char32_t cp : code_points) {
+    if (cp == U'\n' || cp == U'\r') {
+      continue;
+    }
+    if (!font || !TTF_GlyphIsProvided32(font.get(), static_cast<Uint32>(cp))) {
+      missing.push_back(cp);
+    }
+  }
+  return missing;
+}
+
+Result<void> save_screenshot(const Scene* scene, int width, int height,
+                             const std::string& assets_folder, const std::string& path,
+                             const DrawState& state) {
+  try {
+    OffscreenTarget target(width, height);
+    Renderer renderer(target.renderer(), assets_folder);
+    renderer.draw(scene, state);
+    return target.save_png(path);
+  } catch (const std::exception& e) {
+    return make_error("cannot take the screenshot " + path + ": " + e.what());
+  }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,106 @@
+// Draws a scene's shown objects with SDL2, into a window's renderer or an offscreen surface:
+// images (a packaged PNG or a plain colour, tinted, filled from the left), raw images, texts
+// (DejaVu Sans, wrapped in their rectangle, shaped by HarfBuzz through SDL_ttf) and buttons with
+// a pressed look. Geometry comes from layout.hpp, the same functions hit testing uses.
+// Depends on engine_core and SDL2, SDL2_ttf, SDL2_image; nothing in engine/core sees SDL.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.hpp"
+#include "engine/core/result.hpp"
+#include "engine/render/layout.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+class Scene;
+class ScreenObject;
+}  // namespace engine
+
+namespace engine::render {
+
+inline constexpr Color kLetterboxColor = Color::rgb(0, 0, 0);
+inline constexpr Color kCanvasColor = Color::rgb(0x20, 0x20, 0x20);
+// A button with no image of its own still needs a face to be seen and pressed.
+inline constexpr Color kButtonFaceColor = Color::rgb(0xE0, 0xE0, 0xE0);
+// A pressed button's colour is multiplied by this, as a finger darkens what it presses.
+inline constexpr float kPressedTint = 0.78f;
+
+// The fonts' file names in the packaged assets folder, and where Debian installs them.
+inline constexpr const char* kFontFile = "fonts/DejaVuSans.ttf";
+inline constexpr const char* kBoldFontFile = "fonts/DejaVuSans-Bold.ttf";
+inline constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+
+// What the host knows beyond the scene: the button under a held pointer draws pressed.
+struct DrawState {
+  const ScreenObject* pressed = nullptr;
+};
+
+struct Rgba {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  std::uint8_t a = 0;
+  friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+Rgba to_rgba(Color color);
+
+class Renderer {
+ public:
+  // Draws with `target`, which the caller owns and keeps alive longer than this renderer.
+  // Sprites, raw images and fonts are read from `assets_folder`.
+  Renderer(SDL_Renderer* target, std::string assets_folder);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The canvas placed on the target's current output size.
+  Viewport viewport() const;
+  // Clears the target and draws the scene (a null scene draws only the empty canvas). Does not
+  // present: the owner of a window presents.
+  void draw(const Scene* scene, const DrawState& state = {});
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// An offscreen RGBA surface with a software renderer: draws without any display.
+class OffscreenTarget {
+ public:
+  // Throws std::runtime_error when SDL cannot make the surface (a size of 0 or above 16384).
+  OffscreenTarget(int width, int height);
+  ~OffscreenTarget();
+  OffscreenTarget(const OffscreenTarget&) = delete;
+  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+  SDL_Renderer* renderer() const;
+  int width() const;
+  int height() const;
+  // The pixel at (x, y) after the renderer's drawing; transparent black outside the surface.
+  Rgba pixel(int x, int y) const;
+  // Writes the surface as a PNG; the file appears whole or not at all.
+  Result<void> save_png(const std::string& path) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The code points of the text that the renderer's font (regular or bold) has no glyph for, line
+// breaks aside; every code point when no font is found. A text with any would show boxes.
+std::u32string glyphs_missing_from_font(std::string_view utf8, const std::string& assets_folder,
+                                        bool bold = false);
+
+// Draws the scene offscreen at width x height and writes it to `path` as a PNG.
+Result<void> save_screenshot(const Scene* scene, int width, int height,
+                             const std::string& assets_folder, const std::string& path,
+                             const DrawState& state = {});
+
+}  // namespace engine::render

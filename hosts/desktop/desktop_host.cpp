@@ -1,0 +1,298 @@
+// The desktop host's window, event handling and frame loop.
+#include "hosts/desktop/desktop_host.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <stdexcept>
+
+#include "app/app.hpp"
+#include "build_settings.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/sdl_handles.hpp"
+#include "hosts/desktop/services.hpp"
+#include "hosts/headless/smoke_scene.hpp"
+#include "platform/services.hpp"
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kWindowTitle = "Add-on companion";
+
+void register_process_state_once() {
+  static bool done = false;
+  if (!done) {
+    app::register_process_state(engine::ProcessState::instance());
+    headless::register_smoke_process_state(engine::ProcessState::instance());
+    done = true;
+  }
+}
+
+}  // namespace
+
+// SDL's video subsystem, the window and its renderer, released in reverse order.
+struct DesktopHost::Sdl {
+  bool video = false;
+  engine::render::WindowPtr window;
+  engine::render::RendererPtr renderer;
+  std::unique_ptr<engine::render::Renderer> scene_renderer;
+
+  ~Sdl() {
+    scene_renderer.reset();
+    renderer.reset();
+    window.reset();
+    if (video) {
+      SDL_Quit();  // also closes its D-Bus connection, which SDL_QuitSubSystem keeps
+    }
+  }
+};
+
+DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::string language,
+                         std::ostream& out)
+    : options_(options), out_(out), sdl_(std::make_unique<Sdl>()) {
+  register_process_state_once();
+  engine::ProcessState::instance().reset_all();
+  app::register_scenes(scenes_);
+  app::register_operations(operations_);
+  headless::register_smoke_scene(scenes_, operations_);
+  if (!scenes_.find(options_.scene)) {
+    std::string known;
+    for (int index : scenes_.indexes()) {
+      known += (known.empty() ? "" : ", ") + std::to_string(index);
+    }
+    throw UnknownScene("--scene " + std::to_string(options_.scene) + ": scene " +
+                       std::to_string(options_.scene) + " is not registered (known: " + known +
+                       ")");
+  }
+
+  // Before any window exists: SDL_OpenURL and the Android back key need these set early.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw std::runtime_error(std::string("cannot start SDL video (is there a display?): ") +
+                             SDL_GetError());
+  }
+  sdl_->video = true;
+  sdl_->window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options_.width, options_.height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!sdl_->window) {
+    throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  }
+  sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, 0));
+  if (!sdl_->renderer) {
+    sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (!sdl_->renderer) {
+    throw std::runtime_error(std::string("cannot make a renderer for the window: ") +
+                             SDL_GetError());
+  }
+  sdl_->scene_renderer =
+      std::make_unique<engine::render::Renderer>(sdl_->renderer.get(), folders.assets);
+
+  device_ = std::make_unique<DesktopDevice>(
+      DesktopDevice::Settings{std::move(language), build_settings::kPackageId, options_.platform,
+                              folders.assets, folders.data});
+  device_->resolution = [this] {
+    const auto vp = viewport();
+    return platform::Resolution{vp.width(), vp.height()};
+  };
+  device_->on_call = [this](const std::string& what, const std::string& details) {
+    print("CALL", details.empty() ? what : what + " " + details);
+  };
+
+  log_sink_ = engine::log::add_sink([this](engine::log::Level level, std::string_view text) {
+    print(level == engine::log::Level::Info ? "INFO" : "ERROR", std::string(text));
+  });
+
+  executor_installed_ = std::make_unique<engine::io::ScopedExecutor>(executor_);
+  engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
+  engine_->add_frame_start_hook([this] { executor_.pump(); });
+  services_ = std::make_unique<DesktopServices>(
+      *device_, DesktopServices::Context{*engine_, [this] { return clock_now(); }, folders.data,
+                                         [this](const std::string& call, const std::string& args) {
+                                           print("SDK", args.empty() ? call : call + " " + args);
+                                         }});
+  installed_ = std::make_unique<platform::ScopedServices>(services_->services());
+  start_ms_ = SDL_GetTicks64();
+}
+
+DesktopHost::~DesktopHost() {
+  engine_.reset();  // the scene's destroy hooks may still use the services and the log
+  installed_.reset();
+  services_.reset();
+  executor_installed_.reset();
+  engine::log::remove_sink(log_sink_);
+}
+
+void DesktopHost::print(const std::string& kind, const std::string& text) {
+  char time[32];
+  std::snprintf(time, sizeof time, "T=%.3f", engine::ticks_to_seconds(clock_now()));
+  out_ << time << ' ' << kind << ' ' << text << '\n';
+  out_.flush();
+}
+
+engine::Ticks DesktopHost::clock_now() const {
+  return static_cast<engine::Ticks>(SDL_GetTicks64() - start_ms_) * 1000;
+}
+
+engine::render::Viewport DesktopHost::viewport() const {
+  return sdl_->scene_renderer->viewport();
+}
+
+engine::Vec2 DesktopHost::to_target(float window_x, float window_y) const {
+  // With a high-density display the renderer has more pixels than the window has points.
+  int ww = 0;
+  int wh = 0;
+  SDL_GetWindowSize(sdl_->window.get(), &ww, &wh);
+  const auto vp = viewport();
+  const float sx = ww > 0 ? static_cast<float>(vp.width()) / static_cast<float>(ww) : 1.0f;
+  const float sy = wh > 0 ? static_cast<float>(vp.height()) / static_cast<float>(wh) : 1.0f;
+  return {window_x * sx, window_y * sy};
+}
+
+FramePacer::State DesktopHost::pacer_state() {
+  // A request in flight is waited on by a predicate too; counting it keeps frames coming even
+  // if the sequence waiting on it was written some other way.
+  return {engine_->next_wake(), input_pending_,
+          engine_->scheduler().has_conditional_waits() || executor_.pending() > 0};
+}
+
+void DesktopHost::handle(const SDL_Event& e) {
+  engine::Scene* scene = engine_->scene();
+  const auto vp = viewport();
+  auto pointer_event = [&](auto&& action) {
+    if (scene) {
+      action(*scene);
+    }
+    input_pending_ = true;
+    redraw_ = true;
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      closing_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        pointer_.cancel();
+        finger_ = -1;
+      }
+      redraw_ = true;  // exposed, resized, restored: repaint what is there
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+        next_input_.back_key_down = true;
+        input_pending_ = true;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      // A touch also arrives as a mouse event; the finger events below already handled it.
+      if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) {
+        break;
+      }
+      if (e.type == SDL_MOUSEMOTION) {
+        if (pointer_.held()) {
+          const auto p = to_target(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+          pointer_event([&](engine::Scene& s) { pointer_.move(s, vp, p, next_input_); });
+        }
+      } else if (e.button.button == SDL_BUTTON_LEFT) {
+        const auto p = to_target(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          pointer_event([&](engine::Scene& s) { pointer_.press(s, vp, p, next_input_); });
+        } else {
+          pointer_event([&](engine::Scene& s) { pointer_.release(s, vp, p, next_input_); });
+        }
+      }
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN && finger_ < 0 && !pointer_.held()) {
+        finger_ = id;
+      } else if (id != finger_) {
+        break;  // only the first finger is the primary pointer
+      }
+      // Finger positions are fractions of the window.
+      const engine::Vec2 p{e.tfinger.x * static_cast<float>(vp.width()),
+                           e.tfinger.y * static_cast<float>(vp.height())};
+      if (e.type == SDL_FINGERDOWN) {
+        pointer_event([&](engine::Scene& s) { pointer_.press(s, vp, p, next_input_); });
+      } else if (e.type == SDL_FINGERMOTION) {
+        pointer_event([&](engine::Scene& s) { pointer_.move(s, vp, p, next_input_); });
+      } else {
+        pointer_event([&](engine::Scene& s) { pointer_.release(s, vp, p, next_input_); });
+        finger_ = -1;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DesktopHost::run_frame(engine::Ticks now, const FramePacer::State& state) {
+  const bool eventful = FramePacer::eventful(now, state);
+  engine_->frame(now, std::exchange(next_input_, {}));
+  input_pending_ = false;
+  pacer_.frame_ran(now, eventful);
+  ++frames_;
+  redraw_ = true;
+  if (options_.quit_after_frames && frames_ >= *options_.quit_after_frames && !quit_pushed_) {
+    // Closes the way a person closing the window would: through the event queue.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    quit_pushed_ = true;
+  }
+}
+
+void DesktopHost::draw() {
+  engine::Scene* scene = engine_->scene();
+  engine::render::DrawState state;
+  if (scene) {
+    state.pressed = pointer_.pressed_button(*scene);
+  }
+  sdl_->scene_renderer->draw(scene, state);
+  SDL_RenderPresent(sdl_->renderer.get());
+  redraw_ = false;
+}
+
+int DesktopHost::run() {
+  engine_->load_scene_now(options_.scene);
+  SDL_Event event;
+  while (!closing_ && !device_->quit_requested()) {
+    const engine::Ticks wait = pacer_.wait_before_frame(clock_now(), pacer_state());
+    if (wait > 0 && !redraw_) {
+      const int ms = static_cast<int>((wait + 999) / 1000);
+      if (SDL_WaitEventTimeout(&event, ms) != 0) {
+        handle(event);
+      }
+    }
+    while (SDL_PollEvent(&event) != 0) {
+      handle(event);
+    }
+    if (closing_) {
+      break;
+    }
+    const engine::Ticks now = clock_now();
+    const FramePacer::State state = pacer_state();
+    if (pacer_.wait_before_frame(now, state) == 0) {
+      run_frame(now, state);
+    }
+    if (redraw_) {
+      draw();
+    }
+  }
+  print("INFO", "desktop: closing after " + std::to_string(frames_) + " frames");
+  return 0;
+}
+
+}  // namespace desktop

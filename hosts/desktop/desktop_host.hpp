@@ -1,0 +1,89 @@
+// The desktop host: an SDL2 window shaped like a phone running the app on the real clock.
+// Mouse and touch are the primary pointer, Escape and the Android back key are key 27, the
+// window is the screen. The loop sleeps while nothing is due (frame_pacer.hpp) and draws only
+// after a frame ran or the window needs repainting.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/operation_registry.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/io/executor.hpp"
+#include "hosts/desktop/desktop_device.hpp"
+#include "hosts/desktop/folders.hpp"
+#include "hosts/desktop/frame_pacer.hpp"
+#include "hosts/desktop/options.hpp"
+#include "hosts/desktop/pointer_input.hpp"
+#include "platform/services.hpp"
+
+union SDL_Event;
+
+namespace desktop {
+
+class DesktopServices;
+
+// The first scene asked for is not registered: a bad --scene, reported as such.
+class UnknownScene : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class DesktopHost {
+ public:
+  // Registers the app (and the hosts' smoke scene) and opens the window. Throws UnknownScene
+  // when the first scene is not registered (before any window opens), std::runtime_error
+  // saying what failed when SDL or the window cannot start.
+  DesktopHost(const Options& options, const Folders& folders, std::string language,
+              std::ostream& out);
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // Runs until the window is closed or the app quits; the process's exit code.
+  int run();
+
+  std::uint64_t frames() const { return frames_; }
+
+ private:
+  struct Sdl;
+
+  engine::Ticks clock_now() const;
+  FramePacer::State pacer_state();
+  void handle(const SDL_Event& event);
+  engine::Vec2 to_target(float window_x, float window_y) const;
+  engine::render::Viewport viewport() const;
+  void run_frame(engine::Ticks now, const FramePacer::State& state);
+  void draw();
+  void print(const std::string& kind, const std::string& text);
+
+  Options options_;
+  std::ostream& out_;
+  engine::SceneRegistry scenes_;
+  engine::OperationRegistry operations_;
+  std::unique_ptr<Sdl> sdl_;
+  std::unique_ptr<DesktopDevice> device_;
+  // Web requests run on worker threads; their completions reach the frame thread at frame start.
+  engine::io::ThreadedExecutor executor_;
+  std::unique_ptr<engine::io::ScopedExecutor> executor_installed_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<DesktopServices> services_;
+  std::unique_ptr<platform::ScopedServices> installed_;
+  int log_sink_ = 0;
+  FramePacer pacer_;
+  PointerInput pointer_;
+  engine::FrameInput next_input_;
+  bool input_pending_ = false;
+  bool redraw_ = true;
+  bool closing_ = false;
+  bool quit_pushed_ = false;
+  std::int64_t finger_ = -1;  // the finger that is the primary pointer, -1 when none is down
+  std::uint64_t start_ms_ = 0;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace desktop

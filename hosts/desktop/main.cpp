@@ -1,0 +1,61 @@
+// The desktop app's entry point: options, folders, then the window until it is closed.
+//   addon_desktop [--scene N] [--platform NAME] [--language CODE] [--assets DIR] [--data DIR]
+//                 [--size WxH] [--quit-after-frames N]
+#include <SDL.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "build_settings.hpp"
+#include "hosts/desktop/desktop_host.hpp"
+#include "hosts/desktop/folders.hpp"
+#include "hosts/desktop/locale.hpp"
+#include "hosts/desktop/options.hpp"
+
+namespace {
+
+std::string sdl_string(char* owned) {
+  const std::unique_ptr<char, decltype(&SDL_free)> hold(owned, &SDL_free);
+  return owned ? std::string(owned) : std::string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const desktop::ParsedOptions parsed = desktop::parse_options(args);
+  if (parsed.outcome == desktop::ParsedOptions::Outcome::Help) {
+    std::cout << desktop::usage();
+    return 0;
+  }
+  if (parsed.outcome == desktop::ParsedOptions::Outcome::Error) {
+    std::cerr << "addon_desktop: " << parsed.message << '\n';
+    return 2;
+  }
+  const desktop::Options& options = parsed.options;
+
+  const std::string base = sdl_string(SDL_GetBasePath());
+  const std::string preferences =
+      options.data.empty() ? sdl_string(SDL_GetPrefPath("", build_settings::kPackageId)) : "";
+  const auto folders = desktop::resolve_folders(
+      options.assets, {base + "assets", ADDON_PACKAGE_DIR "/assets"}, options.data, preferences);
+  if (!folders) {
+    std::cerr << "addon_desktop: " << folders.error().message << '\n';
+    return 2;
+  }
+
+  try {
+    desktop::DesktopHost host(options, folders.value(),
+                              options.language ? *options.language : desktop::desktop_language(),
+                              std::cout);
+    return host.run();
+  } catch (const desktop::UnknownScene& e) {
+    std::cerr << "addon_desktop: " << e.what() << '\n';
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "addon_desktop: " << e.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,159 @@
+// Command-line parsing for the desktop host.
+#include "hosts/desktop/options.hpp"
+
+#include <charconv>
+
+namespace desktop {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: addon_desktop [OPTION]...\n"
+    "Runs the app in a window shaped like a phone.\n"
+    "  --scene N              build index of the first scene (default 0)\n"
+    "  --platform NAME        the running platform the app sees: android (default),\n"
+    "                         windows-editor, linux, ios, windows\n"
+    "  --language CODE        the system language the app sees, ISO 639-1 (en, ru, es, pt,\n"
+    "                         ar, ...); default: the desktop's locale\n"
+    "  --assets DIR           the packaged assets folder (default: assets/ next to the\n"
+    "                         program, else the build's package folder)\n"
+    "  --data DIR             the app's private data folder (default: the user's preference\n"
+    "                         folder for the app)\n"
+    "  --size WxH             the window's size in pixels (default 540x960)\n"
+    "  --quit-after-frames N  close the window after N frames (for smoke tests)\n"
+    "  --help                 show this text\n"
+    "Keys: Escape is the phone's back key.\n";
+
+template <typename Int>
+std::optional<Int> parse_whole(const std::string& text) {
+  Int value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool is_language_code(const std::string& code) {
+  if (code.size() < 2 || code.size() > 3) {
+    return false;
+  }
+  for (const char c : code) {
+    if (c < 'a' || c > 'z') {
+      return false;
+    }
+  }
+  return true;
+}
+
+ParsedOptions error(std::string message) {
+  ParsedOptions parsed;
+  parsed.outcome = ParsedOptions::Outcome::Error;
+  parsed.message = std::move(message);
+  return parsed;
+}
+
+}  // namespace
+
+const char* usage() {
+  return kUsage;
+}
+
+std::optional<platform::RuntimePlatform> parse_platform(const std::string& name) {
+  using P = platform::RuntimePlatform;
+  if (name == "android") {
+    return P::Android;
+  }
+  if (name == "windows-editor") {
+    return P::WindowsEditor;
+  }
+  if (name == "linux") {
+    return P::Linux;
+  }
+  if (name == "ios") {
+    return P::IPhone;
+  }
+  if (name == "windows") {
+    return P::Windows;
+  }
+  return std::nullopt;
+}
+
+ParsedOptions parse_options(const std::vector<std::string>& args) {
+  ParsedOptions parsed;
+  Options& o = parsed.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inline_value;
+    if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inline_value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    if (name == "--help" || name == "-h") {
+      parsed.outcome = ParsedOptions::Outcome::Help;
+      return parsed;
+    }
+    const bool takes_value = name == "--scene" || name == "--platform" || name == "--language" ||
+                             name == "--assets" || name == "--data" || name == "--size" ||
+                             name == "--quit-after-frames";
+    if (!takes_value) {
+      if (!name.empty() && name[0] == '-') {
+        return error("unknown option " + name + " (see --help)");
+      }
+      return error("unexpected argument " + name + " (the desktop host takes options only)");
+    }
+    std::string value;
+    if (inline_value) {
+      value = *inline_value;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return error(name + " needs a value");
+    }
+
+    if (name == "--scene") {
+      const auto n = parse_whole<int>(value);
+      if (!n || *n < 0) {
+        return error("--scene takes a build index (0 or more), not \"" + value + "\"");
+      }
+      o.scene = *n;
+    } else if (name == "--platform") {
+      const auto p = parse_platform(value);
+      if (!p) {
+        return error("--platform takes android, windows-editor, linux, ios or windows, not \"" +
+                     value + "\"");
+      }
+      o.platform = *p;
+    } else if (name == "--language") {
+      if (!is_language_code(value)) {
+        return error("--language takes an ISO 639-1 code in lower case (en, ru, ar), not \"" +
+                     value + "\"");
+      }
+      o.language = value;
+    } else if (name == "--assets" || name == "--data") {
+      if (value.empty()) {
+        return error(name + " needs a folder");
+      }
+      (name == "--assets" ? o.assets : o.data) = value;
+    } else if (name == "--size") {
+      const auto x = value.find('x');
+      const auto w = x == std::string::npos ? std::nullopt : parse_whole<int>(value.substr(0, x));
+      const auto h = x == std::string::npos ? std::nullopt : parse_whole<int>(value.substr(x + 1));
+      if (!w || !h || *w < 90 || *h < 160 || *w > 8192 || *h > 8192) {
+        return error("--size takes WIDTHxHEIGHT from 90x160 to 8192x8192, not \"" + value + "\"");
+      }
+      o.width = *w;
+      o.height = *h;
+    } else if (name == "--quit-after-frames") {
+      const auto n = parse_whole<std::uint64_t>(value);
+      if (!n || *n == 0) {
+        return error("--quit-after-frames takes a number of frames (1 or more), not \"" + value +
+                     "\"");
+      }
+      o.quit_after_frames = *n;
+    }
+  }
+  return parsed;
+}
+
+}  // namespace desktop

@@ -1,0 +1,354 @@
+// Drawing offscreen: the pixels prove where and what the renderer draws, at odd target sizes,
+// and that hit testing agrees with what is drawn.
+#include "engine/render/renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/render/sdl_handles.hpp"
+#include "engine/render/text_script.hpp"
+#include "tests/engine/render/scene_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::render::OffscreenTarget;
+using engine::render::Rgba;
+using engine::render::to_rgba;
+using engine::render::Viewport;
+
+const std::string kAssets = ADDON_PACKAGE_DIR "/assets";
+
+struct Drawn {
+  OffscreenTarget target;
+  Viewport viewport;
+  Drawn(const engine::Scene& scene, int w, int h, const std::string& assets = kAssets,
+        engine::render::DrawState state = {})
+      : target(w, h), viewport(w, h) {
+    engine::render::Renderer renderer(target.renderer(), assets);
+    renderer.draw(&scene, state);
+  }
+  Rgba at(engine::Vec2 p) const {
+    return target.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  Rgba centre_of(const engine::ScreenObject& o) const {
+    return at(engine::render::screen_rect(o, viewport).centre());
+  }
+  // How many pixels inside the object's rectangle differ from `background`.
+  int pixels_unlike(const engine::ScreenObject& o, Rgba background) const {
+    const auto r = engine::render::screen_rect(o, viewport);
+    int count = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+        if (!(target.pixel(x, y) == background)) {
+          ++count;
+        }
+      }
+    }
+    return count;
+  }
+};
+
+const Rgba kCanvas = to_rgba(engine::render::kCanvasColor);
+const Color kRed = Color::rgb(0xE0, 0x20, 0x20);
+const Color kBlue = Color::rgb(0x20, 0x40, 0xC0);
+
+TEST(Renderer, draws_a_button_where_the_hit_test_finds_it_at_odd_window_sizes) {
+  render_test::SceneFixture f([](engine::Scene& s) {
+    auto& root = s.add_root("root");
+    root.set_local_position({-37, 113, 0});
+    auto& button = root.add_child("button");
+    button.set_local_position({211, -367, 0});
+    button.set_size({173, 91});
+    button.add_image().set_color(kBlue);
+    button.add_button();
+  });
+  const auto& button = f.get("button");
+  for (auto [w, h] : {std::pair{333, 777}, {777, 333}, {1081, 1919}, {541, 961}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const Drawn drawn(f.scene(), w, h);
+    const auto centre = engine::render::screen_rect(button, drawn.viewport).centre();
+    EXPECT_EQ(drawn.at(centre), to_rgba(kBlue));
+    EXPECT_EQ(engine::render::tap_target(f.scene(), drawn.viewport, centre), &button);
+  }
+}
+
+TEST(Renderer, letterboxes_the_canvas_and_clips_what_lies_outside_it) {
+  render_test::SceneFixture f([](engine::Scene& s) {
+    auto& wide = s.add_root("wide");
+    wide.set_size({3000, 100});  // wider than the canvas
+    wide.add_image().set_color(kRed);
+  });
+  const Drawn drawn(f.scene(), 1000, 1000);  // canvas 562.5 wide, bars left and right
+  EXPECT_EQ(drawn.at({500, 500}), to_rgba(kRed));
+  EXPECT_EQ(drawn.at({500, 100}), kCanvas);
+  EXPECT_EQ(drawn.at({100, 500}), to_rgba(engine::render::kLetterboxColor));
+  EXPECT_EQ(drawn.at({900, 500}), to_rgba(engine::render::kLetterboxColor));
+}
+
+TEST(Renderer, draws_a_fill_amount_as_that_fraction_of_the_width_from_the_left) {
+  render_test::SceneFixture f([](engine::Scene& s) {
+    auto& bar = s.add_root("bar");
+    bar.set_size({800, 100});
+    auto& image = bar.add_image();
+    image.set_color(kRed);
+    image.set_fill_amount(0.5f);
+    auto& over = s.add_root("over");
+    over.set_local_position({0, 400, 0});
+    over.set_size({800, 100});
+    over.add_image().set_fill_amount(7.0f);  // beyond 1 fills the whole rectangle
+  });
+  const Drawn drawn(f.scene(), 540, 960);
+  const auto r = engine::render::screen_rect(f.get("bar"), drawn.viewport);
+  const float y = r.y + r.h / 2;
+  EXPECT_EQ(drawn.at({r.x + r.w * 0.25f, y}), to_rgba(kRed));
+  EXPECT_EQ(drawn.at({r.x + r.w * 0.49f, y}), to_rgba(kRed));
+  EXPECT_EQ(drawn.at({r.x + r.w * 0.51f, y}), kCanvas);
+  EXPECT_EQ(drawn.at({r.x + r.w * 0.75f, y}), kCanvas);
+  const auto o = engine::render::screen_rect(f.get("over"), drawn.viewport);
+  EXPECT_EQ(drawn.at({o.x + o.w - 1, o.y + 1}), to_rgba(Color::white()));
+}
+
+TEST(Renderer, draws_later_objects_over_earlier_ones_and_blends_translucent_colours) {
+  render_test::SceneFixture f([](engine::Scene& s) {
+    auto& under = s.add_root("under");
+    under.set_size({400, 400});
+    under.add_image().set_color(kRed);
+    auto& veil = under.add_child("veil");
+    veil.set_size({200, 200});
+    veil.add_image().set_color({0, 0, 0, 0.5f});
+  });
+  const Drawn drawn(f.scene(), 540, 960);
+  const Rgba veiled = drawn.centre_of(f.get("veil"));
+  EXPECT_NEAR(veiled.r, 0xE0 / 2, 2);
+  EXPECT_NEAR(veiled.g, 0x20 / 2, 2);
+  const auto r = engine::render::screen_rect(f.get("under"), drawn.viewport);
+  EXPECT_EQ(drawn.at({r.x + 2, r.y + 2}), to_rgba(kRed));
+}
+
+TEST(Renderer, draws_a_pressed_button_darker_and_a_bare_button_with_a_plain_face) {
+  render_test::SceneFixture f([](engine::Scene& s) {
+    auto& coloured = s.add_root("coloured");
+    coloured.set_local_position({0, 300, 0});
+    coloured.add_image().set_color(Color::white());
+    coloured.add_button();
+    auto& bare = s.add_root("bare");
+    bare.add_button();
+  });
+  const auto& coloured = f.get("coloured");
+  const Drawn released(f.scene(), 540, 960);
+  const Drawn pressed(f.scene(), 540, 960, kAssets, {&coloured});
+  EXPECT_EQ(released.centre_of(coloured), to_rgba(Color::white()));
+  const Rgba dark = pressed.centre_of(coloured);
+  EXPECT_NEAR(dark.r, 0.78 * 255, 1.5);
+  EXPECT_EQ(released.centre_of(f.get("bare")), to_rgba(engine::render::kButtonFaceColor));
+  EXPECT_EQ(pressed.centre_of(f.get("bare")), to_rgba(engine::render::kButtonFaceColor));
+}
+
+class Texts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Texts, draw_glyphs_in_their_rectangle_in_the_texts_colour) {
+  const std::string content = GetParam();
+  render_test::SceneFixture f([&](engine::Scene& s) {
+    auto& label = s.add_root("label");
+    label.set_size({900, 300});
+    auto& text = label.add_text(content);
+    text.set_color(Color::rgb(0xFF, 0xFF, 0x00));
+    text.font_size = 60;
+  });
+  const Drawn drawn(f.scene(), 540, 960);
+  const auto& label = f.get("label");
+  EXPECT_GT(drawn.pixels_unlike(label, kCanvas), 200);
+  // Outside the rectangle nothing was drawn.
+  const auto r = engine::render::screen_rect(label, drawn.viewport);
+  EXPECT_EQ(drawn.at({r.x + r.w / 2, r.y - 3}), kCanvas);
+  EXPECT_EQ(drawn.at({r.x + r.w / 2, r.y + r.h + 3}), kCanvas);
+  EXPECT_TRUE(engine::render::glyphs_missing_from_font(content, kAssets).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Texts,
+                         ::testing::Values("Install the add-on", "Установить дополнение",
+                                           "تثبيت الإضافة",
+                                           "A long line that must wrap inside its box because it "
+                                           "is far wider than nine hundred units"));
+
+TEST(Renderer, names_the_characters_its_font_cannot_draw) {
+  EXPECT_EQ(engine::render::glyphs_missing_from_font("a\n\u6F22b", kAssets), U"\u6F22");
+  EXPECT_EQ(engine::render::glyphs_missing_from_font("ok", "/no/assets"), U"");  // system copy
+}
+
+TEST(Renderer, wraps_a_long_text_onto_several_lines_inside_the_rectangle_width) {
+  const std::string words = "wrap wrap wrap wrap wrap wrap wrap wrap wrap wrap wrap wrap";
+  render_test::SceneFixture f([&](engine::Scene& s) {
+    auto& narrow = s.add_root("narrow");
+    narrow.set_size({300, 1200});
+    narrow.add_text(words).set_color(Color::white());
+  });
+  const Drawn drawn(f.scene(), 540, 960);
+  const auto r = engine::render::screen_rect(f.get("narrow"), drawn.viewport);
+  int top = -1;
+  int bottom = -1;
+  for (int y = 0; y < drawn.target.height(); ++y) {
+    for (int x = 0; x < drawn.target.width(); ++x) {
+      if (!(drawn.target.pixel(x, y) == kCanvas)) {
+        EXPECT_GE(x, static_cast<int>(r.x) - 1);
+        EXPECT_LE(x, static_cast<int>(r.x + r.w) + 1);
+        top = top < 0 ? y : top;
+        bottom = y;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(bottom - top, 4 * 48 * drawn.viewport.scale());  // at least four lines
+}
+
+TEST(Renderer, aligns_texts_left_centre_and_right_inside_their_rectangle) {
+  using engine::TextAlign;
+  for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+    render_test::SceneFixture f([&](engine::Scene& s) {
+      auto& label = s.add_root("label");
+      label.set_size({1000, 200});
+      auto& text = label.add_text("Hi");
+      text.set_color(Color::white());
+      text.align = align;
+    });
+    const Drawn drawn(f.scene(), 1080, 1920);
+    const auto r = engine::render::screen_rect(f.get("label"), drawn.viewport);
+    int first = -1;
+    int last = -1;
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+      for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+        if (!(drawn.target.pixel(x, y) == kCanvas)) {
+          first = first < 0 ? x : first;
+          last = x;
+          break;
+        }
+      }
+    }
+    ASSERT_GE(first, 0);
+    const float middle = (first + last) / 2.0f - r.x;
+    if (align == TextAlign::Left) {
+      EXPECT_LT(middle, 100);
+    } else if (align == TextAlign::Right) {
+      EXPECT_GT(middle, 900);
+    } else {
+      EXPECT_NEAR(middle, 500, 20);
+    }
+  }
+}
+
+TEST(TextScript, is_taken_from_the_first_letter_of_a_script) {
+  struct Case {
+    const char* text;
+    const char* script;
+    bool rtl;
+  };
+  const Case cases[] = {
+      {"Hello", "Latn", false},    {"Привет", "Cyrl", false}, {"مرحبا", "Arab", true},
+      {"12: مرحبا", "Arab", true}, {"שלום", "Hebr", true},    {"", "Latn", false},
+      {"Ñandú", "Latn", false},    {"\xD0", "Latn", false},  // a cut sequence
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(engine::render::script_of(c.text), (engine::render::TextScript{c.script, c.rtl}));
+  }
+  EXPECT_EQ(engine::render::decode_utf8("a\xE2\x82"), (std::u32string{U'a', U'\uFFFD'}));
+}
+
+class Sprites : public ::testing::Test {
+ protected:
+  Sprites() {
+    folder_ = fs::temp_directory_path() / ("render-sprites-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    // Left half green, right half transparent, 8 x 4 pixels.
+    engine::render::SurfacePtr s(
+        SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    const SDL_Rect left{0, 0, 4, 4};
+    SDL_FillRect(s.get(), &left, SDL_MapRGBA(s->format, 0, 200, 0, 255));
+    IMG_SavePNG(s.get(), (folder_ / "half.png").c_str());
+  }
+  ~Sprites() override { fs::remove_all(folder_); }
+  fs::path folder_;
+};
+
+TEST_F(Sprites, stretch_a_packaged_png_over_the_rectangle_tinted_and_filled) {
+  render_test::SceneFixture f([](engine::Scene& s) {
+    auto& plain = s.add_root("plain");
+    plain.set_local_position({0, 400, 0});
+    plain.set_size({800, 400});
+    plain.add_image().set_sprite("half.png");
+    auto& tinted = s.add_root("tinted");
+    tinted.set_local_position({0, -400, 0});
+    tinted.set_size({800, 400});
+    auto& image = tinted.add_image();
+    image.set_sprite("half.png");
+    image.set_color(Color{0.5f, 0.5f, 0.5f, 1.0f});
+    image.set_fill_amount(0.25f);
+  });
+  const Drawn drawn(f.scene(), 540, 960, folder_.string());
+  const auto p = engine::render::screen_rect(f.get("plain"), drawn.viewport);
+  EXPECT_EQ(drawn.at({p.x + p.w * 0.2f, p.y + p.h / 2}), (Rgba{0, 200, 0, 255}));
+  EXPECT_EQ(drawn.at({p.x + p.w * 0.8f, p.y + p.h / 2}), kCanvas);  // transparent half
+  const auto t = engine::render::screen_rect(f.get("tinted"), drawn.viewport);
+  EXPECT_NEAR(drawn.at({t.x + t.w * 0.1f, t.y + t.h / 2}).g, 100, 1);
+  EXPECT_EQ(drawn.at({t.x + t.w * 0.4f, t.y + t.h / 2}), kCanvas);  // beyond the fill
+}
+
+TEST_F(Sprites, that_cannot_be_loaded_keep_their_colour_and_are_reported_once) {
+  engine::log::Capture log;
+  render_test::SceneFixture f([](engine::Scene& s) {
+    auto& missing = s.add_root("missing");
+    missing.add_image().set_sprite("nowhere.png");
+    missing.image()->set_color(kRed);
+    auto& outside = s.add_root("outside");
+    outside.set_local_position({0, 300, 0});
+    outside.add_raw_image().set_texture("../half.png");
+    outside.raw_image()->set_color(kBlue);
+  });
+  OffscreenTarget target(540, 960);
+  engine::render::Renderer renderer(target.renderer(), folder_.string());
+  renderer.draw(&f.scene());
+  renderer.draw(&f.scene());
+  const Viewport vp(540, 960);
+  const auto m = engine::render::screen_rect(f.get("missing"), vp).centre();
+  const auto o = engine::render::screen_rect(f.get("outside"), vp).centre();
+  EXPECT_EQ(target.pixel(static_cast<int>(m.x), static_cast<int>(m.y)), to_rgba(kRed));
+  EXPECT_EQ(target.pixel(static_cast<int>(o.x), static_cast<int>(o.y)), to_rgba(kBlue));
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_NE(log.lines()[0].text.find((folder_ / "nowhere.png").string()), std::string::npos);
+  EXPECT_NE(log.lines()[1].text.find("../half.png is not a file of the packaged assets folder"),
+            std::string::npos);
+}
+
+TEST_F(Sprites, screenshots_appear_whole_or_not_at_all) {
+  render_test::SceneFixture f([](engine::Scene& s) { s.add_root("x").add_image(); });
+  const fs::path good = folder_ / "shot.png";
+  ASSERT_TRUE(engine::render::save_screenshot(&f.scene(), 90, 160, kAssets, good.string()));
+  engine::render::SurfacePtr back(IMG_Load(good.c_str()));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->w, 90);
+  EXPECT_EQ(back->h, 160);
+
+  const fs::path nowhere = folder_ / "no-such-folder" / "shot.png";
+  const auto failed = engine::render::save_screenshot(&f.scene(), 90, 160, kAssets, nowhere);
+  ASSERT_FALSE(failed);
+  EXPECT_NE(failed.error().message.find(nowhere.string()), std::string::npos);
+  const auto too_big = engine::render::save_screenshot(&f.scene(), 0, 160, kAssets, good);
+  ASSERT_FALSE(too_big);
+  EXPECT_NE(too_big.error().message.find("outside 1..16384"), std::string::npos);
+  // The good screenshot is still there and no partial file was left.
+  EXPECT_TRUE(fs::exists(good));
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
+  }
+}
+
+}  // namespace

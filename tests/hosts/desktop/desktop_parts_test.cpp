@@ -1,0 +1,91 @@
+// The desktop host's smaller parts: the language from the locale, the folders it is given, and
+// which URLs it hands to the system.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "hosts/desktop/desktop_device.hpp"
+#include "hosts/desktop/folders.hpp"
+#include "hosts/desktop/locale.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DesktopLocale, takes_the_language_part_of_a_locale_name) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> language;
+  };
+  const Case cases[] = {
+      {"ru_RU.UTF-8", "ru"},     {"pt-BR", "pt"},         {"ar", "ar"},
+      {"EN_us", "en"},           {"de.UTF-8", "de"},      {"sr@latin", "sr"},
+      {"C", std::nullopt},       {"POSIX", std::nullopt}, {"", std::nullopt},
+      {"C.UTF-8", std::nullopt}, {"12_AB", std::nullopt}, {"english", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(desktop::language_of_locale(c.name), c.language);
+  }
+}
+
+class DesktopFolders : public ::testing::Test {
+ protected:
+  DesktopFolders() {
+    root_ = fs::temp_directory_path() / ("desktop-folders-" + std::to_string(getpid()));
+    fs::create_directories(root_ / "packaged");
+    std::ofstream(root_ / "a-file") << "x";
+  }
+  ~DesktopFolders() override { fs::remove_all(root_); }
+  fs::path root_;
+};
+
+TEST_F(DesktopFolders, take_the_first_assets_folder_that_exists_and_make_the_data_folder) {
+  const auto folders =
+      desktop::resolve_folders("", {(root_ / "missing").string(), (root_ / "packaged/").string()},
+                               "", (root_ / "prefs" / "app/").string());
+  ASSERT_TRUE(folders) << folders.error().message;
+  EXPECT_EQ(folders.value().assets, (root_ / "packaged").string());
+  EXPECT_EQ(folders.value().data, (root_ / "prefs" / "app").string());
+  EXPECT_TRUE(fs::is_directory(root_ / "prefs" / "app"));
+}
+
+TEST_F(DesktopFolders, name_every_folder_they_could_not_use) {
+  const auto none = desktop::resolve_folders("", {"/no/such/a", "/no/such/b"}, "", "/tmp");
+  ASSERT_FALSE(none);
+  EXPECT_NE(none.error().message.find("/no/such/a, /no/such/b"), std::string::npos);
+  const auto bad_assets = desktop::resolve_folders((root_ / "a-file").string(), {}, "", "/tmp");
+  ASSERT_FALSE(bad_assets);
+  EXPECT_NE(bad_assets.error().message.find("a-file is not a folder"), std::string::npos);
+  const auto bad_data = desktop::resolve_folders((root_ / "packaged").string(), {},
+                                                 (root_ / "a-file" / "data").string(), "");
+  ASSERT_FALSE(bad_data);
+  EXPECT_NE(bad_data.error().message.find("cannot make the private data folder"),
+            std::string::npos);
+}
+
+TEST(DesktopDevice, hands_only_well_formed_urls_to_the_system) {
+  struct Case {
+    const char* url;
+    bool openable;
+  };
+  const Case cases[] = {
+      {"https://example.org/privacy-policy.html", true},
+      {"market://details?id=org.example.app", true},
+      {"mailto:someone@example.org", true},
+      {"", false},
+      {"no-scheme", false},
+      {"://x", false},
+      {"1http://x", false},
+      {"https://example.org/a b", false},
+      {"https://example.org/\n--flag", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(desktop::is_openable_url(c.url), c.openable);
+  }
+}
+
+}  // namespace
