@@ -70,6 +70,11 @@ using JavaArgs = std::vector<JavaArg>;
 
 enum class JavaType { Void, Bool, Int, Long, Double, String, Object };
 
+// "Void", "Bool", ... "Object", for messages.
+const char* name_of(JavaType type);
+// The type an argument carries.
+JavaType type_of(const JavaArg& arg);
+
 // A call's result; an Object result is a new handle the caller owns.
 struct JavaValue {
   JavaType type = JavaType::Void;

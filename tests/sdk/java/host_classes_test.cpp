@@ -1,0 +1,182 @@
+// The host-provided Java classes: the content opener's argument checks and hand-off, the engine
+// activity's currentActivity, and the desktop opener spawning a handler without a shell.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "build_settings.hpp"
+#include "sdk/java/content_opener.hpp"
+#include "sdk/java/desktop_file_opener.hpp"
+#include "sdk/java/engine_activity.hpp"
+#include "sdk/java/recording_file_opener.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::JavaObjectArg;
+using platform::JavaRef;
+using platform::JavaType;
+using sdk::java::DesktopFileOpener;
+using Handlers = std::vector<DesktopFileOpener::Handler>;
+using sdk::java::JavaHost;
+using sdk::java::ObjectPtr;
+
+class HostClassesTest : public ::testing::Test {
+ protected:
+  HostClassesTest() {
+    host.define(sdk::java::engine_activity_class([this] { return activity; }));
+    host.define(sdk::java::content_opener_class(
+        [this](const std::string& path) { return recorder.open(path); }));
+  }
+
+  // Opens through the bridge as the app would, releasing every handle it made.
+  engine::Result<platform::JavaValue> open_content(const std::string& path) {
+    auto activity_class = host.find_class(platform::kEngineActivityClass);
+    EXPECT_TRUE(activity_class.ok());
+    JavaRef activity_class_ref(&host, activity_class.value());
+    auto current =
+        host.get_static_field(activity_class.value(), "currentActivity", JavaType::Object);
+    EXPECT_TRUE(current.ok());
+    JavaRef current_ref(&host, current.value().object());
+    auto opener = host.find_class(build_settings::kContentOpenerClass);
+    EXPECT_TRUE(opener.ok());
+    JavaRef opener_ref(&host, opener.value());
+    return host.call_static_method(opener.value(), "OpenContent", JavaType::Void,
+                                   {JavaObjectArg{current.value().object()}, path});
+  }
+
+  JavaHost host;
+  ObjectPtr activity = std::make_shared<sdk::java::EngineActivity>();
+  sdk::java::RecordingFileOpener recorder;
+};
+
+TEST_F(HostClassesTest, OpenContentHandsAnAbsolutePathToTheHostsHandler) {
+  auto r = open_content("/data/dragon.mcaddon");
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  EXPECT_EQ(recorder.opened(), std::vector<std::string>{"/data/dragon.mcaddon"});
+  EXPECT_EQ(host.live_handles(), 0u);
+}
+
+TEST_F(HostClassesTest, OpenContentRefusesWhatThePluginWouldRefuse) {
+  struct Row {
+    const char* what;
+    bool activity;
+    std::string path;
+    std::optional<std::string> handler_failure;
+    std::string expected;
+  };
+  const std::vector<Row> rows = {
+      {"no running activity", false, "/data/x.mcpack", std::nullopt,
+       "org.addoncraft.contentopener.ContentOpener.OpenContent: "
+       "java.lang.NullPointerException: the activity is null"},
+      {"a relative path", true, "x.mcpack", std::nullopt,
+       "java.lang.IllegalArgumentException: not an absolute path: x.mcpack"},
+      {"a path that reads as an option", true, "--help", std::nullopt,
+       "not an absolute path: --help"},
+      {"no app for the type", true, "/data/x.mcpack", "no app handles .mcpack",
+       "OpenContent: no app handles .mcpack"},
+  };
+  for (const Row& row : rows) {
+    activity = row.activity ? std::make_shared<sdk::java::EngineActivity>() : nullptr;
+    recorder.fail_with(row.handler_failure);
+    auto r = open_content(row.path);
+    ASSERT_FALSE(r.ok()) << row.what;
+    EXPECT_NE(r.error().message.find(row.expected), std::string::npos)
+        << row.what << ": " << r.error().message;
+  }
+  EXPECT_TRUE(recorder.opened().empty());
+  EXPECT_EQ(host.live_handles(), 0u);
+}
+
+TEST_F(HostClassesTest, EveryReadOfCurrentActivityIsANewHandleToTheSameActivity) {
+  auto cls = host.find_class(platform::kEngineActivityClass);
+  ASSERT_TRUE(cls.ok());
+  auto a = host.get_static_field(cls.value(), "currentActivity", JavaType::Object);
+  auto b = host.get_static_field(cls.value(), "currentActivity", JavaType::Object);
+  ASSERT_TRUE(a.ok() && b.ok());
+  EXPECT_NE(a.value().object(), b.value().object());
+  EXPECT_EQ(host.object(a.value().object()), activity);
+  EXPECT_EQ(host.object(b.value().object()), activity);
+  EXPECT_EQ(host.live_object_handles(platform::kEngineActivityClass), 2u);
+}
+
+class DesktopFileOpenerTest : public ::testing::Test {
+ protected:
+  DesktopFileOpenerTest() {
+    root = fs::temp_directory_path() / ("desktop-opener-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+  }
+  ~DesktopFileOpenerTest() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  // Reaps until no child runs, for at most five seconds.
+  static bool reaped(DesktopFileOpener& opener) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (opener.reap() != 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  fs::path root;
+};
+
+TEST_F(DesktopFileOpenerTest, ThePathReachesTheHandlerAsOneArgumentUntouchedByAnyShell) {
+  const fs::path out = root / "argument";
+  // The handler writes the argument it got; $1 is the path the opener appends.
+  DesktopFileOpener opener(
+      Handlers{{"/bin/sh", "-c", "printf '%s' \"$1\" > '" + out.string() + "'", "handler"}});
+  const std::string path = root.string() + "/my add-on $(touch pwned); ls.mcaddon";
+  ASSERT_TRUE(opener.open(path).ok());
+  ASSERT_TRUE(reaped(opener)) << "waited 5 s for the handler to exit";
+  std::ifstream in(out);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), path);
+  EXPECT_FALSE(fs::exists("pwned"));
+  EXPECT_FALSE(fs::exists(root / "pwned"));
+}
+
+TEST_F(DesktopFileOpenerTest, AMissingHandlerFallsBackToTheNextAndNoneFailsNamingThem) {
+  DesktopFileOpener fallback(Handlers{{"addon-no-such-opener"}, {"true"}});
+  EXPECT_TRUE(fallback.open("/tmp/x.mcpack").ok());
+  EXPECT_EQ(fallback.running(), 1u);
+  EXPECT_TRUE(reaped(fallback));
+
+  DesktopFileOpener none(Handlers{{"addon-no-such-opener"}, {"addon-no-such-gio", "open"}});
+  auto r = none.open("/tmp/x.mcpack");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message,
+            "no program could open /tmp/x.mcpack: tried addon-no-such-opener (No such file or "
+            "directory), addon-no-such-gio (No such file or directory)");
+  EXPECT_EQ(none.running(), 0u);
+}
+
+TEST_F(DesktopFileOpenerTest, OpeningDoesNotWaitForTheHandler) {
+  const fs::path go = root / "go";
+  // The handler runs until the test lets it go, so open() can only return if it did not wait.
+  DesktopFileOpener opener(Handlers{
+      {"/bin/sh", "-c", "while [ ! -e '" + go.string() + "' ]; do sleep 0.01; done", "handler"}});
+  ASSERT_TRUE(opener.open("/tmp/x.mcpack").ok());
+  EXPECT_EQ(opener.running(), 1u);
+  EXPECT_EQ(opener.reap(), 1u) << "reaping must not wait for a child that still runs";
+  std::ofstream(go).put('x');
+  EXPECT_TRUE(reaped(opener)) << "waited 5 s for the handler to exit";
+}
+
+TEST_F(DesktopFileOpenerTest, ARelativePathIsRefusedBeforeAnythingRuns) {
+  DesktopFileOpener opener(Handlers{{"true"}});
+  auto r = opener.open("-x.mcpack");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message, "not an absolute path: -x.mcpack");
+  EXPECT_EQ(opener.running(), 0u);
+}
+
+}  // namespace
