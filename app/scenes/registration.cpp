@@ -1,11 +1,13 @@
 // The scene layouts by build index.
 #include "app/registration.hpp"
+#include "app/scenes/install_scenes.hpp"
 #include "app/scenes/main_scene.hpp"
 
 namespace app {
 
 void register_scenes_scenes(engine::SceneRegistry& scenes) {
   scenes.add(kMainSceneIndex, build_main_scene);
+  register_install_loading_scenes(scenes);
 }
 
 void register_scenes_operations(engine::OperationRegistry& /*operations*/) {}

@@ -14,7 +14,6 @@ void register_state_once() {
   static bool done = false;
   if (!done) {
     app::register_process_state(engine::ProcessState::instance());
-    engine::ProcessState::instance().reset_all();
     done = true;
   }
 }
@@ -22,6 +21,8 @@ void register_state_once() {
 
 AppFixture::AppFixture() {
   register_state_once();
+  // Every case starts from the state a new process has.
+  engine::ProcessState::instance().reset_all();
   app::register_scenes(scenes_);
   app::register_operations(operations_);
   std::string pattern = (fs::temp_directory_path() / "addon-test-XXXXXX").string();
