@@ -8,6 +8,8 @@
 #include "app/catalogue/app_config.hpp"
 #include "app/catalogue/language.hpp"
 #include "app/catalogue/select_mod.hpp"
+#include "app/install/down.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/screen_object.hpp"
 
 namespace app {
@@ -15,12 +17,13 @@ namespace {
 
 struct LoadingScene {
   int index;
-  int add_on;  // 1..4, or 0 for the current selection
+  int add_on;             // 1..4, or 0 for the current selection
+  const char* open_file;  // the down entry point of the open button
 };
 constexpr LoadingScene kLoadingScenes[] = {
-    {kInstallSceneCurrent, 0},
-    {kInstallSceneAddOn2, 2},
-    {kInstallSceneAddOn3, 3},
+    {kInstallSceneCurrent, 0, "down.OpenFile1"},
+    {kInstallSceneAddOn2, 2, "down.OpenFile2"},
+    {kInstallSceneAddOn3, 3, "down.OpenFile3"},
 };
 
 const std::string kNamePlaceholder = "{name}";
@@ -32,6 +35,9 @@ const LocalisedTexts kInstalling{
     "Instalando {name}… abra o Minecraft para concluir",
     "جارٍ تثبيت {name}… افتح Minecraft لإكمال التثبيت",
 };
+const LocalisedTexts kOpenInMinecraft{"Open in Minecraft", "Открыть в Minecraft",
+                                      "Abrir en Minecraft", "Abrir no Minecraft",
+                                      "افتح في Minecraft"};
 // Stands for the name when no add-on is selected.
 const LocalisedTexts kTheAddOn{"the add-on", "дополнения", "el complemento", "o complemento",
                                "الإضافة"};
@@ -75,6 +81,18 @@ void build_loading_scene(engine::Scene& scene, const LoadingScene& layout) {
   message.set_size({960.0f, 240.0f});
   message.set_local_position({0.0f, 260.0f, 0.0f});
   message.add_text(installing_text(add_on)).set_color(engine::Color::white());
+
+  auto& open = root.add_child("btnOpen");
+  open.set_size({720.0f, 160.0f});
+  open.set_local_position({0.0f, -200.0f, 0.0f});
+  open.add_image().set_color(engine::Color::rgb(0x3C, 0x8D, 0x2F));
+  open.add_button();
+  auto& open_text = open.add_child("btnOpenText");
+  open_text.set_size({720.0f, 160.0f});
+  open_text.add_text(pick_by_language(kOpenInMinecraft)).set_color(engine::Color::white());
+
+  auto& copier = root.add_component<down>();
+  open.button()->add_binding(scene.engine().operations().bind(layout.open_file, copier));
 }
 
 }  // namespace

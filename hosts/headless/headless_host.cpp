@@ -21,6 +21,7 @@
 #include "sdk/ads/advertising_stand_in.hpp"
 #include "sdk/analytics/analytics_stand_in.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
+#include "sdk/java/content_opener.hpp"
 
 namespace headless {
 namespace fs = std::filesystem;
@@ -96,6 +97,7 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
   add_ads_commands(*this);
   add_consent_commands(*this);
   add_gallery_commands(*this);
+  add_install_commands(*this);
 }
 
 void HeadlessHost::install_stand_ins() {
@@ -128,6 +130,16 @@ void HeadlessHost::install_stand_ins() {
     }
   };
   services_.gallery = gallery_.get();
+
+  // The Java side: the engine's activity, and the content opener recording what it is handed.
+  java_.define(sdk::java::engine_activity_class([this] { return activity_; }));
+  java_.define(sdk::java::content_opener_class(
+      [this](const std::string& path) { return opener_.open(path); }));
+  java_.on_call = [this](const std::string& call, const std::string& arguments) {
+    print_sdk("java." + call, arguments);
+  };
+  opener_.on_open = [this](const std::string& path) { print_call("open", path); };
+  services_.java = &java_;
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -236,10 +248,11 @@ std::optional<std::string> HeadlessHost::check_substitutions(const std::string& 
       return "unclosed ${ in " + word;
     }
     const std::string key = word.substr(pos + 2, close - pos - 2);
-    if (key != "package") {
+    if (key != "package" && key != "data" && key != "assets") {
       const std::string prefix = "AppConfig.";
       if (key.rfind(prefix, 0) != 0) {
-        return "unknown substitution ${" + key + "} (use ${AppConfig.FIELD} or ${package})";
+        return "unknown substitution ${" + key +
+               "} (use ${AppConfig.FIELD}, ${package}, ${data} or ${assets})";
       }
       if (!app_config_lookup || !app_config_lookup(key.substr(prefix.size()))) {
         return "unknown field ${" + key + "}";
@@ -264,6 +277,10 @@ std::string HeadlessHost::substitute(const std::string& word) const {
     const std::string key = word.substr(open + 2, close - open - 2);
     if (key == "package") {
       out += device_.package_identifier();
+    } else if (key == "data") {
+      out += data_folder_;
+    } else if (key == "assets") {
+      out += assets_folder_;
     } else {
       out += *app_config_lookup(key.substr(std::string("AppConfig.").size()));
     }

@@ -26,6 +26,9 @@ class AdvertisingStandIn;
 class ConsentStandIn;
 class AnalyticsStandIn;
 }  // namespace sdk
+#include "sdk/java/engine_activity.hpp"
+#include "sdk/java/java_host.hpp"
+#include "sdk/java/recording_file_opener.hpp"
 
 namespace headless {
 
@@ -72,6 +75,7 @@ class HeadlessHost {
   int run_text(const std::string& text, const std::string& label);
 
   void add_command(Command command);
+  bool has_command(const std::string& name) const { return commands_.count(name) != 0; }
 
   engine::Engine& engine() { return *engine_; }
   engine::Scene* scene() { return engine_->scene(); }
@@ -82,6 +86,11 @@ class HeadlessHost {
   sdk::ConsentStandIn& consent() { return *consent_; }
   sdk::AnalyticsStandIn& analytics() { return *analytics_; }
   sdk::GalleryStandIn& gallery() { return *gallery_; }
+  // The Java bridge with the host's classes, and the content opener's record of handed files.
+  sdk::java::JavaHost& java() { return java_; }
+  sdk::java::RecordingFileOpener& opener() { return opener_; }
+  // Position after the file that the previous `expect opened` matched.
+  std::size_t& opened_cursor() { return opened_cursor_; }
   const engine::OperationRegistry& operations() const { return operations_; }
 
   // Time: frames of the simulated step, exactly in integer ticks.
@@ -109,6 +118,8 @@ class HeadlessHost {
   const std::string& data_folder() const { return data_folder_; }
   const std::string& gallery_folder() const { return gallery_folder_; }
   const std::string& screenshots_dir() const { return options_.screenshots_dir; }
+  // The build's packaged assets folder the run's copy came from (empty: none).
+  const std::string& assets_source() const { return options_.assets_source; }
 
   // Finds a shown-or-hidden object by name or path; a failed verdict says why.
   engine::ScreenObject* find_object(const std::string& name, Verdict& why);
@@ -136,6 +147,11 @@ class HeadlessHost {
   std::unique_ptr<sdk::ConsentStandIn> consent_;
   std::unique_ptr<sdk::AnalyticsStandIn> analytics_;
   std::unique_ptr<sdk::GalleryStandIn> gallery_;
+  sdk::java::JavaHost java_;
+  sdk::java::RecordingFileOpener opener_;
+  std::shared_ptr<sdk::java::EngineActivity> activity_ =
+      std::make_shared<sdk::java::EngineActivity>();
+  std::size_t opened_cursor_ = 0;
   std::unique_ptr<platform::ScopedServices> installed_;
   // Local requests complete deterministically on the next frame.
   engine::io::DeterministicExecutor executor_;
@@ -163,5 +179,6 @@ void add_consent_commands(HeadlessHost& host);
 // The gallery and the packaged files: expect gallery / no-gallery, remove-asset, corrupt-asset,
 // gallery permission.
 void add_gallery_commands(HeadlessHost& host);
+void add_install_commands(HeadlessHost& host);
 
 }  // namespace headless
