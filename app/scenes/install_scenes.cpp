@@ -9,6 +9,8 @@
 #include "app/catalogue/language.hpp"
 #include "app/catalogue/select_mod.hpp"
 #include "app/install/down.hpp"
+#include "app/scenes/main_scene.hpp"
+#include "app/shell/load_notad.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/screen_object.hpp"
 
@@ -38,6 +40,7 @@ const LocalisedTexts kInstalling{
 const LocalisedTexts kOpenInMinecraft{"Open in Minecraft", "Открыть в Minecraft",
                                       "Abrir en Minecraft", "Abrir no Minecraft",
                                       "افتح في Minecraft"};
+const LocalisedTexts kBack{"Back", "Назад", "Atrás", "Voltar", "رجوع"};
 // Stands for the name when no add-on is selected.
 const LocalisedTexts kTheAddOn{"the add-on", "дополнения", "el complemento", "o complemento",
                                "الإضافة"};
@@ -93,6 +96,19 @@ void build_loading_scene(engine::Scene& scene, const LoadingScene& layout) {
 
   auto& copier = root.add_component<down>();
   open.button()->add_binding(scene.engine().operations().bind(layout.open_file, copier));
+
+  // Back to the app: the main scene, loaded afresh.
+  auto& back = root.add_child("btnBack");
+  back.set_size({300.0f, 120.0f});
+  back.set_local_position({0.0f, -820.0f, 0.0f});
+  back.add_image().set_color(engine::Color::rgb(0x4C, 0x8C, 0x2B));
+  back.add_button();
+  auto& back_text = back.add_child("btnBackText");
+  back_text.set_size({300.0f, 120.0f});
+  back_text.add_text(pick_by_language(kBack)).set_color(engine::Color::white());
+  auto& loader = root.add_component<load_notad>();
+  back.button()->add_binding(
+      scene.engine().operations().bind("load_notad.LoadScene", loader, kMainSceneIndex));
 }
 
 }  // namespace
