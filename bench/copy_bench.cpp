@@ -7,129 +7,59 @@
 // another folder, on another file system say. Prints, per size, the median wall time of both, their
 // speed ratio (cp time / our time; 1.0 is as fast as cp) and the peak resident memory of the copy
 // above the idle process.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/io/executor.hpp"
 #include "engine/io/web_request.hpp"
 
-extern char** environ;
-
 namespace {
 
 namespace io = engine::io;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::kMiB;
+using bench::median;
+using bench::read_through;
+using bench::same_bytes;
+using bench::settle;
 
-constexpr std::size_t kMiB = std::size_t{1} << 20;
 constexpr double kSpeedGoal = 0.8;
 constexpr long kMemoryGoalKiB = 32 * 1024;
 
 [[noreturn]] void die(const std::string& why) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "copy_bench: %s\n", why.c_str());
-  std::exit(1);
+  bench::die("copy_bench", why);
 }
 
-// A /proc/self/status field in KiB ("VmRSS", "VmHWM").
 long status_kib(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0) {
-      return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    }
+  const long kib = bench::status_kib(field);
+  if (kib < 0) {
+    die(std::string("no ") + field + " in /proc/self/status");
   }
-  die(std::string("no ") + field + " in /proc/self/status");
+  return kib;
 }
 
-// Sets the peak resident size back to the current one, so a peak measures one copy alone.
 void reset_peak_rss() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  if (!clear) {
+  if (!bench::reset_peak_rss()) {
     die("cannot reset the peak resident size through /proc/self/clear_refs");
   }
 }
 
 void make_source(const std::string& path, std::size_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    die("cannot create " + path + ": " + std::strerror(errno));
+  if (!bench::make_source(path, size)) {
+    die("cannot write " + path);
   }
-  std::vector<std::uint32_t> block(kMiB / sizeof(std::uint32_t));
-  std::uint32_t x = 12345;
-  for (std::size_t done = 0; done < size; done += kMiB) {
-    for (auto& word : block) {
-      x = x * 1664525u + 1013904223u;
-      word = x;
-    }
-    if (::write(fd, block.data(), kMiB) != static_cast<ssize_t>(kMiB)) {
-      die("cannot write " + path + ": " + std::strerror(errno));
-    }
-  }
-  ::close(fd);
-}
-
-void read_through(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  std::vector<char> buffer(kMiB);
-  while (::read(fd, buffer.data(), buffer.size()) > 0) {
-  }
-  ::close(fd);
-}
-
-bool same_bytes(const std::string& a, const std::string& b) {
-  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
-  std::vector<char> bx(kMiB), by(kMiB);
-  while (x && y) {
-    x.read(bx.data(), static_cast<std::streamsize>(bx.size()));
-    y.read(by.data(), static_cast<std::streamsize>(by.size()));
-    if (x.gcount() != y.gcount() || std::memcmp(bx.data(), by.data(), x.gcount()) != 0) {
-      return false;
-    }
-  }
-  return x.eof() && y.eof();
-}
-
-// Writes back what earlier runs left dirty, so no run pays for another's writes.
-void settle(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ::syncfs(fd);
-  ::close(fd);
 }
 
 double time_cp(const std::string& source, const std::string& destination) {
-  std::vector<std::string> args = {"cp", source, destination};
-  std::vector<char*> argv;
-  for (auto& a : args) {
-    argv.push_back(a.data());
-  }
-  argv.push_back(nullptr);
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0) {
-    die("cannot run cp");
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  const auto seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  const double seconds = bench::time_cp(source, destination);
+  if (seconds < 0) {
     die("cp failed");
   }
   return seconds;
@@ -191,11 +121,6 @@ long peak_of_get(const std::string& source) {
     die("the calibrating get failed: " + www.error());
   }
   return status_kib("VmHWM") - idle;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

@@ -9,6 +9,13 @@ namespace {
 
 using engine::make_error;
 
+// "#12": a handle as the call records print it.
+std::string handle_text(JavaHandle handle) {
+  std::string text = "#";
+  text += std::to_string(handle);
+  return text;
+}
+
 std::string signature(const std::string& name, const std::vector<JavaType>& params) {
   std::string out = name + "(";
   for (std::size_t i = 0; i < params.size(); ++i) {
@@ -104,7 +111,7 @@ std::string JavaHost::describe(const JavaArgs& args) const {
       out += ' ';
     }
     if (const auto* o = std::get_if<platform::JavaObjectArg>(&a)) {
-      out += o->handle ? "#" + std::to_string(o->handle) : "null";
+      out += o->handle ? handle_text(o->handle) : "null";
     } else {
       out += std::visit(
           [](const auto& v) -> std::string {
@@ -119,6 +126,14 @@ std::string JavaHost::describe(const JavaArgs& args) const {
     }
   }
   return out;
+}
+
+std::string JavaHost::with_args(std::string head, const JavaArgs& args) const {
+  if (!args.empty()) {
+    head += ' ';
+    head += describe(args);
+  }
+  return head;
 }
 
 JavaHandle JavaHost::make_handle(Entry entry) {
@@ -249,8 +264,7 @@ auto pick(const Map& callables, const std::string& owner, const std::string& kin
 
 engine::Result<JavaHandle> JavaHost::new_object(JavaHandle cls, const JavaArgs& args) {
   auto owner = class_of(cls);
-  record("new_object", (owner ? owner.value()->name() : "#" + std::to_string(cls)) +
-                           (args.empty() ? "" : " " + describe(args)));
+  record("new_object", with_args(owner ? owner.value()->name() : handle_text(cls), args));
   if (!owner) {
     return owner.error();
   }
@@ -280,8 +294,7 @@ engine::Result<platform::JavaValue> JavaHost::get_static_field(JavaHandle cls,
                                                                const std::string& name,
                                                                JavaType type) {
   auto owner = class_of(cls);
-  record("get_static_field",
-         (owner ? owner.value()->name() : "#" + std::to_string(cls)) + " " + name);
+  record("get_static_field", (owner ? owner.value()->name() : handle_text(cls)) + " " + name);
   if (!owner) {
     return owner.error();
   }
@@ -303,8 +316,7 @@ engine::Result<platform::JavaValue> JavaHost::call_method(JavaHandle object,
                                                           const std::string& name, JavaType result,
                                                           const JavaArgs& args) {
   auto entry = live(object, "object");
-  record("call_method",
-         "#" + std::to_string(object) + " " + name + (args.empty() ? "" : " " + describe(args)));
+  record("call_method", with_args(handle_text(object) + " " + name, args));
   if (!entry) {
     return entry.error();
   }
@@ -337,8 +349,8 @@ engine::Result<platform::JavaValue> JavaHost::call_static_method(JavaHandle cls,
                                                                  JavaType result,
                                                                  const JavaArgs& args) {
   auto owner = class_of(cls);
-  record("call_static_method", (owner ? owner.value()->name() : "#" + std::to_string(cls)) + " " +
-                                   name + (args.empty() ? "" : " " + describe(args)));
+  record("call_static_method",
+         with_args((owner ? owner.value()->name() : handle_text(cls)) + " " + name, args));
   if (!owner) {
     return owner.error();
   }
@@ -358,7 +370,7 @@ engine::Result<platform::JavaValue> JavaHost::call_static_method(JavaHandle cls,
 
 void JavaHost::release(JavaHandle handle) {
   auto it = handles_.find(handle);
-  record("release", "#" + std::to_string(handle));
+  record("release", handle_text(handle));
   if (it == handles_.end()) {
     ++stray_releases_;
     return;
@@ -381,7 +393,7 @@ std::size_t JavaHost::live_object_handles(std::string_view class_name) const {
 std::vector<std::string> JavaHost::describe_live_handles() const {
   std::vector<std::string> out;
   for (const auto& [handle, entry] : handles_) {
-    out.push_back("#" + std::to_string(handle) + (entry.is_class ? " class " : " object ") +
+    out.push_back(handle_text(handle) + (entry.is_class ? " class " : " object ") +
                   entry.class_name);
   }
   return out;

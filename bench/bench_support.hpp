@@ -1,0 +1,135 @@
+// Helpers the copy benchmarks share: source files, warm caches, cp as the yardstick, the peak
+// resident size of the process (Linux /proc), and medians.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+[[noreturn]] inline void die(const std::string& program, const std::string& why) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
+  std::exit(1);
+}
+
+// A /proc/self/status field in KiB ("VmRSS", "VmHWM"); -1 when there is none.
+inline long status_kib(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) {
+      return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    }
+  }
+  return -1;
+}
+
+// Sets the peak resident size back to the current one, so a peak measures one copy alone.
+inline bool reset_peak_rss() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  return static_cast<bool>(clear);
+}
+
+// A file of `size` bytes (a multiple of 1 MiB) of pseudo-random content, written in 1 MiB
+// blocks so that making it does not raise the process's own peak.
+inline bool make_source(const std::string& path, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return false;
+  }
+  std::vector<std::uint32_t> block(kMiB / sizeof(std::uint32_t));
+  std::uint32_t x = 12345;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < size; done += kMiB) {
+    for (auto& word : block) {
+      x = x * 1664525u + 1013904223u;
+      word = x;
+    }
+    ok = ::write(fd, block.data(), kMiB) == static_cast<ssize_t>(kMiB);
+  }
+  ::close(fd);
+  return ok;
+}
+
+// Reads a file once, so that the runs that follow find it in the page cache.
+inline void read_through(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::vector<char> buffer(kMiB);
+  while (fd >= 0 && ::read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  if (fd >= 0) {
+    ::close(fd);
+  }
+}
+
+inline bool same_bytes(const std::string& a, const std::string& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  std::vector<char> bx(kMiB), by(kMiB);
+  while (x && y) {
+    x.read(bx.data(), static_cast<std::streamsize>(bx.size()));
+    y.read(by.data(), static_cast<std::streamsize>(by.size()));
+    if (x.gcount() != y.gcount() ||
+        std::memcmp(bx.data(), by.data(), static_cast<std::size_t>(x.gcount())) != 0) {
+      return false;
+    }
+  }
+  return x.eof() && y.eof();
+}
+
+// Writes back what earlier runs left dirty, so no run pays for another's writes.
+inline void settle(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
+}
+
+// Seconds that `cp source destination` takes, process start included; negative when it failed.
+inline double time_cp(const std::string& source, const std::string& destination) {
+  std::vector<std::string> args = {"cp", source, destination};
+  std::vector<char*> argv;
+  for (auto& a : args) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0) {
+    return -1;
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const auto seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+inline double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace bench
