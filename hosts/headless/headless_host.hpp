@@ -75,7 +75,6 @@ class HeadlessHost {
   int run_text(const std::string& text, const std::string& label);
 
   void add_command(Command command);
-  bool has_command(const std::string& name) const { return commands_.count(name) != 0; }
 
   engine::Engine& engine() { return *engine_; }
   engine::Scene* scene() { return engine_->scene(); }

@@ -1,6 +1,6 @@
-// Flow commands for files and the outside world around an install: the packaged assets folder
-// (remove, corrupt), the private data folder (full disk, what it holds) and the content opener
-// (what it was handed, or told to fail as a phone with no app for the file would).
+// Flow commands for the outside world around an install: the private data folder (full disk,
+// what it holds) and the content opener (what it was handed, or told to fail as a phone with no
+// app for the file would). remove-asset and corrupt-asset live with the gallery's commands.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,30 +67,6 @@ std::string list_opened(HeadlessHost& h) {
 
 void add_install_commands(HeadlessHost& host) {
   HeadlessHost* h = &host;
-
-  // The skins' commands may already provide these two; one definition serves both.
-  if (!host.has_command("remove-asset")) {
-    host.add_command({"remove-asset", 1, 1, false, plain_file_names, [h](const Args& a) {
-                        std::error_code ec;
-                        const fs::path path = fs::path(h->assets_folder()) / a[0];
-                        if (!fs::remove_all(path, ec) || ec) {
-                          return Verdict::fail("no packaged file " + a[0] + " to remove");
-                        }
-                        return Verdict::pass();
-                      }});
-  }
-  if (!host.has_command("corrupt-asset")) {
-    // A directory in place of the file: unreadable even for root, whom permissions do not stop.
-    host.add_command({"corrupt-asset", 1, 1, false, plain_file_names, [h](const Args& a) {
-                        std::error_code ec;
-                        const fs::path path = fs::path(h->assets_folder()) / a[0];
-                        fs::remove_all(path, ec);
-                        if (!fs::create_directory(path, ec) || ec) {
-                          return Verdict::fail("cannot put a folder in place of " + a[0]);
-                        }
-                        return Verdict::pass();
-                      }});
-  }
 
   host.add_command({"fill-disk", 0, 0, false, nullptr, [h](const Args&) {
                       engine::io::set_write_fault_folder(h->data_folder());
