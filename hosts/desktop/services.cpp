@@ -9,6 +9,7 @@
 #include "sdk/consent/consent_stand_in.hpp"
 #include "sdk/gallery/gallery_stand_in.hpp"
 #include "sdk/gallery/pictures_folder.hpp"
+#include "sdk/java/desktop_java.hpp"
 
 namespace desktop {
 
@@ -55,8 +56,19 @@ DesktopServices::DesktopServices(DesktopDevice& device, const Context& context) 
   // has to be drawn over the scene with a control that closes it (advert_on_screen, close),
   // or the app would wait for a close that never comes. Without it the app behaves as with no
   // advert to show.
-  //
-  // INSTALL POINT: Java bridge (content opener, share sheet): none on the desktop yet.
+
+  // INSTALL POINT: Java bridge. The engine's activity and the content opener, which opens an
+  // installed add-on with the desktop's handler for its type (xdg-open or gio open). The share
+  // sheet's classes are not there yet; sharing fails naming the missing class.
+  auto java = std::make_shared<sdk::java::DesktopJava>();
+  java->bridge().on_call = [report = context.report](const std::string& call,
+                                                     const std::string& args) {
+    if (report) {
+      report("java." + call, args);
+    }
+  };
+  services_.java = &java->bridge();
+  owned_.push_back(java);
 }
 
 DesktopServices::~DesktopServices() {

@@ -1,0 +1,28 @@
+// The desktop's Java side: a bridge holding the engine's activity class (one running activity)
+// and the content opener's class, which opens files with the desktop's handler for their type.
+#pragma once
+
+#include <memory>
+
+#include "sdk/java/desktop_file_opener.hpp"
+#include "sdk/java/engine_activity.hpp"
+#include "sdk/java/java_host.hpp"
+
+namespace sdk::java {
+
+class DesktopJava {
+ public:
+  DesktopJava();
+  DesktopJava(const DesktopJava&) = delete;
+  DesktopJava& operator=(const DesktopJava&) = delete;
+
+  JavaHost& bridge() { return host_; }
+  DesktopFileOpener& opener() { return opener_; }
+
+ private:
+  ObjectPtr activity_ = std::make_shared<EngineActivity>();
+  DesktopFileOpener opener_;
+  JavaHost host_;  // last: its classes refer to the two above
+};
+
+}  // namespace sdk::java
