@@ -200,28 +200,27 @@ int main(int argc, char** argv) {
     std::vector<double> cp_times, our_times;
     long peak_kib = 0;
     for (int run = 0; run < runs; ++run) {
-      fs::remove(cp_copy);
-      fs::remove(our_copy);
-      bench::settle(root);
-      // Alternating the order keeps a steady drift of the machine from favouring either.
-      if (run % 2 == 0) {
-        cp_times.push_back(bench::time_cp(source, cp_copy));
+      // Each copy starts from the same state: no copy of either kind left, nothing dirty. The
+      // order alternates so that a steady drift of the machine favours neither.
+      for (int turn = 0; turn < 2; ++turn) {
+        fs::remove(cp_copy);
+        fs::remove(our_copy);
         bench::settle(root);
+        if ((run + turn) % 2 == 0) {
+          cp_times.push_back(bench::time_cp(source, cp_copy));
+          if (cp_times.back() < 0) {
+            die("cp failed");
+          }
+        } else {
+          const Run ours = time_install(assets, data);
+          our_times.push_back(ours.seconds);
+          peak_kib = std::max(peak_kib, ours.peak_above_idle_kib);
+          if (run == runs - 1 && !bench::same_bytes(source, our_copy)) {
+            die("the installed copy differs from the packaged file at " +
+                std::to_string(size / kMiB) + " MiB");
+          }
+        }
       }
-      const Run ours = time_install(assets, data);
-      our_times.push_back(ours.seconds);
-      peak_kib = std::max(peak_kib, ours.peak_above_idle_kib);
-      if (run % 2 == 1) {
-        bench::settle(root);
-        cp_times.push_back(bench::time_cp(source, cp_copy));
-      }
-      if (cp_times.back() < 0) {
-        die("cp failed");
-      }
-    }
-    if (!bench::same_bytes(source, our_copy)) {
-      die("the installed copy differs from the packaged file at " + std::to_string(size / kMiB) +
-          " MiB");
     }
     if (verbose) {
       for (int run = 0; run < runs; ++run) {
