@@ -214,6 +214,7 @@ void build_main_scene(engine::Scene& scene) {
   // The rating dialog comes before the install screens: the progress opens it when it ends.
   add_engagement_controls(layout);
   add_install_screens(layout);
+  add_advertising_controls(layout);
 
   check_wiring(menu, back);
 }

@@ -69,9 +69,10 @@ engine::ScreenObject& add_title(engine::ScreenObject& screen, std::string title)
 void build_main_scene(engine::Scene& scene);
 
 // The area builders, called in this order after the skeleton; each in its own file.
-void add_catalogue_screens(MainSceneLayout& layout);    // s3 add-on list, s9 / s10 detail
-void add_skin_screens(MainSceneLayout& layout);         // s4 .. s8 skins, s13
-void add_engagement_controls(MainSceneLayout& layout);  // rating dialog; share, policy on s2
-void add_install_screens(MainSceneLayout& layout);      // s11, s12, s14
+void add_catalogue_screens(MainSceneLayout& layout);     // s3 add-on list, s9 / s10 detail
+void add_skin_screens(MainSceneLayout& layout);          // s4 .. s8 skins, s13
+void add_engagement_controls(MainSceneLayout& layout);   // rating dialog; share, policy on s2
+void add_install_screens(MainSceneLayout& layout);       // s11, s12, s14
+void add_advertising_controls(MainSceneLayout& layout);  // rewarded videos on s13 and s14
 
 }  // namespace app

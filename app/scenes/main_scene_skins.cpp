@@ -96,8 +96,9 @@ void add_skin_screens(MainSceneLayout& layout) {
     image.image()->set_sprite(preview_picture(skin));
     image.set_active(false);
   }
-  add_nav_button(layout, preview, "btnBackS13", "Back", {0.0f, kBackButtonY, 0.0f},
-                 layout.screen(4));
+  // Back leads to the chosen skin's screen (BackSkin reads SelectMod.SKIN).
+  auto& back = add_labelled_button(preview, "btnBackS13", "Back", {0.0f, kBackButtonY, 0.0f});
+  back.button()->add_binding(layout.binding("MainMenu.BackSkin", layout.main_menu));
 }
 
 }  // namespace app

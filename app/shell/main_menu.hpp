@@ -1,23 +1,34 @@
 // MainMenu: the main scene's controller. It owns the fourteen screens s1..s14 and switches
-// between them, runs the interstitial alternation and the install gate, and starts up the scene.
+// between them, runs the interstitial alternation and the install gate, starts up the scene
+// behind the consent flow, and is the advertising SDK's listener. One file per concern:
+// main_menu_navigation.cpp, main_menu_startup.cpp, main_menu_consent.cpp, main_menu_ads.cpp.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/elements.hpp"
 #include "engine/core/screen_object.hpp"
+#include "engine/core/sequence.hpp"
+#include "platform/advertising.hpp"
 #include "platform/consent.hpp"
 
 namespace app {
 
 class SaveSkin;
 
-class MainMenu : public engine::Component, public platform::ConsentInfoUpdateListener {
+class MainMenu : public engine::Component,
+                 public platform::ConsentInfoUpdateListener,
+                 public platform::ConsentFormListener,
+                 public platform::BannerListener,
+                 public platform::InterstitialListener,
+                 public platform::RewardedVideoListener {
  public:
   static constexpr std::string_view kClassName = "MainMenu";
   std::string_view class_name() const override { return kClassName; }
@@ -63,7 +74,10 @@ class MainMenu : public engine::Component, public platform::ConsentInfoUpdateLis
 
   // Creation set-up: consent request, flags, our own SaveSkin.
   void on_create() override;
-  // The scene is going: nothing the SDKs still owe us may arrive after this.
+  // Per-frame check: acts on the consent answer and on the loaded form, in that order.
+  void update() override;
+  // The scene is going: the banner is destroyed, and nothing the SDKs still owe us may arrive
+  // after this.
   void on_destroy() override;
 
   // Navigation, bound to controls.
@@ -74,18 +88,106 @@ class MainMenu : public engine::Component, public platform::ConsentInfoUpdateLis
   // Works on shared state and the advertising SDK only, so a bare MainMenu can call it.
   void showInterstitial();
 
-  // Consent.
+  // Consent (main_menu_consent.cpp).
   void requestConsentInfoUpdate();
   void onConsentInfoUpdated(const platform::Consent& consent) override;
   void onFailedToUpdateConsentInfo(const platform::ConsentManagerError& error) override;
+  void loadConsentForm();
+  void showFormAsDialog();
+  void showFormAsActivity();
+  void onConsentFormLoaded() override;
+  void onConsentFormError(const platform::ConsentManagerError& error) override;
+  void onConsentFormOpened() override;
+  void onConsentFormClosed(const platform::Consent& consent) override;
+  // Diagnostics: log lines only, for controls.
+  void shouldShowForm();
+  void getConsentZone();
+  void getConsentStatus();
+  void isLoadedConsentForm();
+  void printIABString();
+  void printCurrentConsent();
+  void setCustomVendor();
+
+  // The test vendor setCustomVendor registers.
+  static platform::Vendor custom_vendor();
+
+  // Advertising (main_menu_ads.cpp).
+  void showRewardedVideo();
+  void initialize();
+  void initWithConsent(bool isConsent);
+  void showBanner();
+  void hideBanner();
+  void showBannerView();
+  void hideBannerView();
+  void showBannerLeft();
+  void showBannerRight();
+  void BackSkin();
+  void isSkinFalse();
+  void Toast();
+  void writeExternalStorageResponse(int result);
+  void accessCoarseLocationResponse(int result);
+
+  void onBannerLoaded(int height, bool precache) override;
+  void onBannerFailedToLoad() override;
+  void onBannerShown() override;
+  void onBannerClicked() override;
+  void onBannerExpired() override;
+  void onInterstitialLoaded(bool isPrecache) override;
+  void onInterstitialFailedToLoad() override;
+  void onInterstitialShowFailed() override;
+  void onInterstitialShown() override;
+  void onInterstitialClosed() override;
+  void onInterstitialClicked() override;
+  void onInterstitialExpired() override;
+  void onRewardedVideoLoaded(bool isPrecache) override;
+  void onRewardedVideoFailedToLoad() override;
+  void onRewardedVideoShowFailed() override;
+  void onRewardedVideoShown() override;
+  void onRewardedVideoFinished(double amount, const std::string& name) override;
+  void onRewardedVideoClosed(bool finished) override;
+  void onRewardedVideoExpired() override;
+  void onRewardedVideoClicked() override;
 
   // s1..s14 in order; entries are null until the scene sets them.
   std::array<engine::ScreenObject*, 14> screens() const;
 
  private:
+  // What became of a gated save, for the notice that follows it: unknown until the save
+  // reports, false also when the save was dropped without reporting.
+  struct SaveOutcome {
+    std::optional<bool> saved;
+  };
+  using SaveOutcomePtr = std::shared_ptr<SaveOutcome>;
+
+  // One phase of a start-up sequence: passes of the loading text, then the phase's action.
+  struct LoadingPhase {
+    int passes = 0;
+    std::function<void()> action;
+  };
+
   engine::Sequence loadScene(engine::ScreenObject* sc);
   engine::Sequence load();
   void hide_screens();
+
+  // Start-up (main_menu_startup.cpp).
+  engine::Sequence Splash1();
+  engine::Sequence Splash2();
+  engine::Sequence loading_phases(std::vector<LoadingPhase> phases);
+  void start2scene();
+
+  // Advertising set-ups: the full one with a has-consent flag or a consent object, and the
+  // reduced one used without consent. Each registers this controller as the three listeners.
+  enum class Setup { Full, Reduced };
+  void set_up_advertising(Setup setup, bool has_consent, const platform::Consent* consent);
+  void cache_first_adverts();
+  engine::Sequence cacheInter();
+  engine::Sequence cacheReward();
+  // The notice; with an outcome it shows only for a save that succeeded.
+  engine::Sequence e(SaveOutcomePtr outcome);
+  // Starts save N (1..5) of our own SaveSkin on this controller; its outcome feeds the notice.
+  SaveOutcomePtr start_gated_save(int skin);
+
+  bool listening_to_ads_ = false;  // the three listeners point at this controller
 };
 
 }  // namespace app

@@ -1,15 +1,22 @@
-// MainMenu's creation set-up and its consent information request: the request goes out first,
-// then the flags are reset and the controller's own SaveSkin is made. On destroy the request is
-// cancelled, since its answer may come after the scene is gone.
-#include "app/shell/main_menu.hpp"
-
+// MainMenu's creation set-up and its two start-up sequences. The consent request goes out first,
+// then the flags are reset and the controller's own SaveSkin is made; the consent flow later
+// starts Splash1 (after the consent form) or Splash2 (no form), which animate the loading text
+// on s1, fetch the first adverts and end on s2 with the banner.
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/shell/main_menu.hpp"
 #include "app/skins/save_skin.hpp"
 #include "engine/core/log.hpp"
 #include "platform/services.hpp"
 
 namespace app {
+namespace {
+
+constexpr double kLoadingStepSeconds = 0.5;
+
+}  // namespace
 
 MainMenu::MainMenu() = default;
 MainMenu::~MainMenu() = default;
@@ -28,44 +35,78 @@ void MainMenu::on_destroy() {
   if (consentManager) {
     consentManager->cancel_consent_info_update(this);
   }
-}
-
-void MainMenu::requestConsentInfoUpdate() {
-  if (!consentManager) {
-    engine::log::error(
-        "MainMenu: no consent manager is installed; consent information is not requested");
-    return;
+  // The form may still owe us events; it drops them when it goes.
+  consentForm.reset();
+  if (platform::AdvertisingSdk* ads_sdk = platform::services().ads) {
+    ads_sdk->destroy(platform::kAdBanner);
+    // Events still on their way must not reach a destroyed controller.
+    if (listening_to_ads_) {
+      ads_sdk->set_banner_callbacks(nullptr);
+      ads_sdk->set_interstitial_callbacks(nullptr);
+      ads_sdk->set_rewarded_video_callbacks(nullptr);
+    }
   }
-  consentManager->request_consent_info_update(appKey, this);
+  listening_to_ads_ = false;
 }
 
-void MainMenu::onConsentInfoUpdated(const platform::Consent& consent) {
-  currentConsent = consent;
-  engine::log::info("onConsentInfoUpdated" + consent.to_text());
-  RequesT = true;
+engine::Sequence MainMenu::Splash2() {
+  return loading_phases({
+      {3,
+       [this] {
+         engine::log::info("InterstitialCache");
+         cache_first_adverts();
+       }},
+      {6, [this] { start2scene(); }},
+  });
 }
 
-void MainMenu::onFailedToUpdateConsentInfo(const platform::ConsentManagerError& error) {
-  engine::log::info("onFailedToUpdateConsentInfo");
-  engine::log::info("onFailedToUpdateConsentInfo Reason: " + error.reason);
-  switch (error.code) {
-    case 0:
-      engine::log::info("onFailedToUpdateConsentInfo - UNKNOWN");
-      break;
-    case 1:
-      engine::log::info(
-          "onFailedToUpdateConsentInfo - INTERNAL - Error on SDK side. Includes JS-bridge or "
-          "encoding/decoding errors");
-      break;
-    case 2:
-      engine::log::info(
-          "onFailedToUpdateConsentInfo - NETWORKING - HTTP errors, parse request/response ");
-      break;
-    case 3:
-      engine::log::info("onFailedToUpdateConsentInfo - INCONSISTENT - Incorrect SDK API usage");
-      break;
-    default:
-      break;
+engine::Sequence MainMenu::Splash1() {
+  return loading_phases({
+      {3, [this] { initialize(); }},
+      {3, [this] { cache_first_adverts(); }},
+      {4, [this] { start2scene(); }},
+  });
+}
+
+engine::Sequence MainMenu::loading_phases(std::vector<LoadingPhase> phases) {
+  auto show = [this](const char* text) {
+    if (LoadingText) {
+      LoadingText->set_text(text);
+    }
+  };
+  int passes = 0;
+  co_await engine::wait_seconds(kLoadingStepSeconds);
+  for (std::size_t phase = 0; phase < phases.size(); ++phase) {
+    for (;;) {
+      show("Loading.  ");
+      co_await engine::wait_seconds(kLoadingStepSeconds);
+      show("Loading.. ");
+      co_await engine::wait_seconds(kLoadingStepSeconds);
+      show("Loading...");
+      ++passes;
+      if (passes >= phases[phase].passes) {
+        break;
+      }
+      co_await engine::wait_seconds(kLoadingStepSeconds);
+    }
+    phases[phase].action();
+    passes = 0;
+    if (phase + 1 < phases.size()) {
+      co_await engine::wait_seconds(kLoadingStepSeconds);
+    }
+  }
+}
+
+void MainMenu::start2scene() {
+  if (backAds) {
+    backAds->set_active(true);
+  }
+  showBanner();
+  if (s1) {
+    s1->set_active(false);
+  }
+  if (s2) {
+    s2->set_active(true);
   }
 }
 

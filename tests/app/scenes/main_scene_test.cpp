@@ -39,6 +39,8 @@ class MainScene : public MainSceneFixture {
           links[screen->name()].insert(std::get<engine::ScreenObject*>(b.arg)->name());
         } else if (op == "MainMenu.LoadingFile") {
           links[screen->name()].insert({"s12", "s14"});
+        } else if (op == "MainMenu.BackSkin") {
+          links[screen->name()].insert({"s4", "s5", "s6", "s7", "s8"});  // the chosen skin's
         }
       }
     }
