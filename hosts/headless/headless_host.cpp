@@ -22,6 +22,7 @@
 #include "sdk/analytics/analytics_stand_in.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
 #include "sdk/java/content_opener.hpp"
+#include "sdk/java/intent.hpp"
 
 namespace headless {
 namespace fs = std::filesystem;
@@ -43,6 +44,23 @@ std::size_t edit_distance(const std::string& a, const std::string& b) {
     }
   }
   return row[b.size()];
+}
+
+// A text as the CALL lines show it: in double quotes with \" and \\ escaped, as flows write
+// texts, and a line break as \n so the record stays one line.
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
 }
 
 void register_process_state_once() {
@@ -98,6 +116,7 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
   add_consent_commands(*this);
   add_gallery_commands(*this);
   add_install_commands(*this);
+  add_share_commands(*this);
 }
 
 void HeadlessHost::install_stand_ins() {
@@ -131,8 +150,15 @@ void HeadlessHost::install_stand_ins() {
   };
   services_.gallery = gallery_.get();
 
-  // The Java side: the engine's activity, and the content opener recording what it is handed.
-  java_.define(sdk::java::engine_activity_class([this] { return activity_; }));
+  // The Java side: the engine's activity, whose share chooser is recorded as the share sheet
+  // opening, Intent, and the content opener recording what it is handed.
+  java_.define(sdk::java::engine_activity_class(
+      [this] { return activity_; },
+      sdk::java::share_chooser([this](const std::string& text, const std::string& title) {
+        shares_.push_back({text, title});
+        print_call("share", quoted(title) + " " + quoted(text));
+      })));
+  java_.define(sdk::java::intent_class());
   java_.define(sdk::java::content_opener_class(
       [this](const std::string& path) { return opener_.open(path); }));
   java_.on_call = [this](const std::string& call, const std::string& arguments) {

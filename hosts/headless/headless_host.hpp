@@ -90,6 +90,14 @@ class HeadlessHost {
   sdk::java::RecordingFileOpener& opener() { return opener_; }
   // Position after the file that the previous `expect opened` matched.
   std::size_t& opened_cursor() { return opened_cursor_; }
+  // Every time the share sheet was opened, in order, and the position after the one that the
+  // previous `expect shared` matched.
+  struct ShareSheetCall {
+    std::string text;
+    std::string title;
+  };
+  const std::vector<ShareSheetCall>& shares() const { return shares_; }
+  std::size_t& shared_cursor() { return shared_cursor_; }
   const engine::OperationRegistry& operations() const { return operations_; }
 
   // Time: frames of the simulated step, exactly in integer ticks.
@@ -151,6 +159,8 @@ class HeadlessHost {
   std::shared_ptr<sdk::java::EngineActivity> activity_ =
       std::make_shared<sdk::java::EngineActivity>();
   std::size_t opened_cursor_ = 0;
+  std::vector<ShareSheetCall> shares_;
+  std::size_t shared_cursor_ = 0;
   std::unique_ptr<platform::ScopedServices> installed_;
   // Local requests complete deterministically on the next frame.
   engine::io::DeterministicExecutor executor_;
@@ -179,5 +189,7 @@ void add_consent_commands(HeadlessHost& host);
 // gallery permission.
 void add_gallery_commands(HeadlessHost& host);
 void add_install_commands(HeadlessHost& host);
+// The share sheet: expect shared / not-shared.
+void add_share_commands(HeadlessHost& host);
 
 }  // namespace headless
