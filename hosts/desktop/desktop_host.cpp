@@ -112,10 +112,17 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
   executor_installed_ = std::make_unique<engine::io::ScopedExecutor>(executor_);
   engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
   engine_->add_frame_start_hook([this] { executor_.pump(); });
+  share_sheet_.on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
   services_ = std::make_unique<DesktopServices>(
       *device_, DesktopServices::Context{*engine_, [this] { return clock_now(); }, folders.data,
                                          [this](const std::string& call, const std::string& args) {
                                            print("SDK", args.empty() ? call : call + " " + args);
+                                         },
+                                         [this](const std::string& text, const std::string& title) {
+                                           print("CALL",
+                                                 "share \"" + title + "\" \"" + text + "\"");
+                                           share_sheet_.open(text, title);
+                                           redraw_ = true;
                                          }});
   installed_ = std::make_unique<platform::ScopedServices>(services_->services());
   start_ms_ = SDL_GetTicks64();
@@ -172,6 +179,11 @@ void DesktopHost::handle(const SDL_Event& e) {
     input_pending_ = true;
     redraw_ = true;
   };
+  // SHARE SHEET: with its drawing wired (see draw()), give it the pointer and the back key
+  // first: while share_sheet_.is_open(), pointer presses, moves and releases go to
+  // share_sheet_.press/move/release(vp.to_canvas(point)) after pointer_.cancel(), and the back
+  // key to share_sheet_.back_key(); redraw after each. Until then it stays off the input path,
+  // so a sheet nobody can see never swallows a tap.
   switch (e.type) {
     case SDL_QUIT:
       closing_ = true;
@@ -261,6 +273,10 @@ void DesktopHost::draw() {
     state.pressed = pointer_.pressed_button(*scene);
   }
   sdl_->scene_renderer->draw(scene, state);
+  // SHARE SHEET: draw it over the scene once the renderer can draw a layer without clearing
+  // (the overlay layer): while share_sheet_.is_open(), add_to_layer(share_sheet_.picture(),
+  // layer) into a Scene kept for the purpose and draw it over, with the part named as the
+  // pressed control (share_sheet_.pressed()) as DrawState::pressed.
   SDL_RenderPresent(sdl_->renderer.get());
   redraw_ = false;
 }

@@ -19,6 +19,7 @@
 #include "hosts/desktop/frame_pacer.hpp"
 #include "hosts/desktop/options.hpp"
 #include "hosts/desktop/pointer_input.hpp"
+#include "hosts/desktop/share_sheet.hpp"
 #include "platform/services.hpp"
 
 union SDL_Event;
@@ -76,6 +77,9 @@ class DesktopHost {
   int log_sink_ = 0;
   FramePacer pacer_;
   PointerInput pointer_;
+  // Opened by the app's share chooser; its drawing and input are not wired into the frame yet
+  // (see draw() and handle()).
+  ShareSheet share_sheet_{sdl_clipboard};
   engine::FrameInput next_input_;
   bool input_pending_ = false;
   bool redraw_ = true;

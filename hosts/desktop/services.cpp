@@ -57,10 +57,10 @@ DesktopServices::DesktopServices(DesktopDevice& device, const Context& context) 
   // or the app would wait for a close that never comes. Without it the app behaves as with no
   // advert to show.
 
-  // INSTALL POINT: Java bridge. The engine's activity and the content opener, which opens an
-  // installed add-on with the desktop's handler for its type (xdg-open or gio open). The share
-  // sheet's classes are not there yet; sharing fails naming the missing class.
-  auto java = std::make_shared<sdk::java::DesktopJava>();
+  // INSTALL POINT: Java bridge. The engine's activity, whose share chooser opens the host's
+  // share sheet; Intent; and the content opener, which opens an installed add-on with the
+  // desktop's handler for its type (xdg-open or gio open).
+  auto java = std::make_shared<sdk::java::DesktopJava>(context.share_sheet);
   java->bridge().on_call = [report = context.report](const std::string& call,
                                                      const std::string& args) {
     if (report) {

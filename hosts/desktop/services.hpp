@@ -28,6 +28,8 @@ class DesktopServices {
     std::string data_folder;               // the app's private data folder
     // Told of every call the app makes into an SDK ("consent.request_info", arguments).
     std::function<void(const std::string& call, const std::string& args)> report;
+    // Opens the host's share sheet with what the app shares through the Android share chooser.
+    std::function<void(const std::string& text, const std::string& title)> share_sheet;
   };
 
   DesktopServices(DesktopDevice& device, const Context& context);

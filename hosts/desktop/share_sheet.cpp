@@ -1,0 +1,248 @@
+// The share sheet's picture, hit testing and answers; SDL only for the clipboard.
+#include "hosts/desktop/share_sheet.hpp"
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "engine/core/scene.hpp"
+#include "engine/core/screen_object.hpp"
+#include "engine/render/layout.hpp"
+
+namespace desktop {
+namespace {
+
+using engine::Color;
+using engine::render::kCanvasHeight;
+using engine::render::kCanvasWidth;
+
+constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color kPanel = Color::rgb(0xFA, 0xFA, 0xFA);
+constexpr Color kTextBox = Color::rgb(0xEC, 0xEC, 0xEC);
+constexpr Color kInk = Color::rgb(0x20, 0x20, 0x20);
+constexpr Color kMutedInk = Color::rgb(0x5F, 0x63, 0x68);
+constexpr Color kAccent = Color::rgb(0x1A, 0x73, 0xE8);
+constexpr Color kFailureInk = Color::rgb(0xC5, 0x22, 0x1F);
+constexpr Color kSecondaryButton = Color::rgb(0xDA, 0xDC, 0xE0);
+
+constexpr float kPanelHeight = 700.0f;
+constexpr float kMargin = 60.0f;
+
+bool contains(const ShareSheetPart& part, engine::Vec2 p) {
+  return p.x >= part.centre.x - part.size.x / 2.0f && p.x < part.centre.x + part.size.x / 2.0f &&
+         p.y > part.centre.y - part.size.y / 2.0f && p.y <= part.centre.y + part.size.y / 2.0f;
+}
+
+}  // namespace
+
+std::string shown_text(const std::string& text) {
+  if (text.size() <= kShownTextBytes) {
+    return text;
+  }
+  std::size_t cut = kShownTextBytes;
+  // Back to the first byte of a character: continuation bytes are 10xxxxxx.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  return text.substr(0, cut) + "\u2026";
+}
+
+ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
+  ShareSheetPicture picture;
+  picture.reserve(8);  // `add` hands out references that must stay valid while they are filled
+  const float inner = kCanvasWidth - 2.0f * kMargin;
+  const float top = kPanelHeight;  // the panel's top edge; the panel sits on the canvas bottom
+  auto add = [&](std::string name, engine::Vec2 centre, engine::Vec2 size) -> ShareSheetPart& {
+    ShareSheetPart& part = picture.emplace_back();
+    part.name = std::move(name);
+    part.centre = centre;
+    part.size = size;
+    return part;
+  };
+
+  ShareSheetPart& dim =
+      add("shareDim", {kCanvasWidth / 2.0f, kCanvasHeight / 2.0f}, {kCanvasWidth, kCanvasHeight});
+  dim.fill = kDim;
+  dim.control = ShareSheetControl::Dismiss;
+
+  ShareSheetPart& panel =
+      add("sharePanel", {kCanvasWidth / 2.0f, kPanelHeight / 2.0f}, {kCanvasWidth, kPanelHeight});
+  panel.fill = kPanel;
+  panel.control = ShareSheetControl::Blocker;
+
+  ShareSheetPart& title = add("shareTitle", {kCanvasWidth / 2.0f, top - 90.0f}, {inner, 90.0f});
+  title.text = state.title;
+  title.text_color = kInk;
+  title.font_size = 52.0f;
+  title.bold = true;
+
+  ShareSheetPart& text = add("shareText", {kCanvasWidth / 2.0f, top - 290.0f}, {inner, 260.0f});
+  text.fill = kTextBox;
+  text.text = shown_text(state.text);
+  text.text_color = kInk;
+  text.font_size = 40.0f;
+
+  if (state.copy != ShareSheetState::Copy::NotYet) {
+    const bool copied = state.copy == ShareSheetState::Copy::Copied;
+    ShareSheetPart& status =
+        add("shareStatus", {kCanvasWidth / 2.0f, top - 470.0f}, {inner, 70.0f});
+    status.text = copied ? "Link copied" : "Could not copy the link: " + state.copy_error;
+    status.text_color = copied ? kMutedInk : kFailureInk;
+    status.font_size = 34.0f;
+  }
+
+  const float button_width = (inner - kMargin) / 2.0f;
+  const float button_y = 110.0f;
+  ShareSheetPart& copy =
+      add("shareCopy", {kMargin + button_width / 2.0f, button_y}, {button_width, 130.0f});
+  copy.fill = kAccent;
+  copy.text = "Copy link";
+  copy.text_color = Color::white();
+  copy.bold = true;
+  copy.control = ShareSheetControl::CopyLink;
+
+  ShareSheetPart& close =
+      add("shareClose", {kCanvasWidth - kMargin - button_width / 2.0f, button_y},
+          {button_width, 130.0f});
+  close.fill = kSecondaryButton;
+  close.text = "Close";
+  close.text_color = kInk;
+  close.control = ShareSheetControl::Close;
+  return picture;
+}
+
+ShareSheetControl control_at(const ShareSheetPicture& picture, engine::Vec2 canvas_point) {
+  for (auto it = picture.rbegin(); it != picture.rend(); ++it) {
+    if (it->control != ShareSheetControl::None && contains(*it, canvas_point)) {
+      return it->control;
+    }
+  }
+  return ShareSheetControl::None;
+}
+
+const ShareSheetPart* find_part(const ShareSheetPicture& picture, std::string_view name) {
+  for (const auto& part : picture) {
+    if (part.name == name) {
+      return &part;
+    }
+  }
+  return nullptr;
+}
+
+void add_to_layer(const ShareSheetPicture& picture, engine::Scene& layer) {
+  for (const auto& part : picture) {
+    engine::ScreenObject& o = layer.add_root(part.name);
+    o.set_local_position(
+        {part.centre.x - kCanvasWidth / 2.0f, part.centre.y - kCanvasHeight / 2.0f, 0.0f});
+    o.set_size(part.size);
+    if (part.fill) {
+      o.add_image().set_color(*part.fill);
+    }
+    if (part.control != ShareSheetControl::None && part.control != ShareSheetControl::Blocker &&
+        part.control != ShareSheetControl::Dismiss) {
+      o.add_button();
+    }
+    if (!part.text.empty()) {
+      engine::Text& t = o.add_text(part.text);
+      t.set_color(part.text_color);
+      t.font_size = part.font_size;
+      t.bold = part.bold;
+      t.align = part.align;
+    }
+  }
+}
+
+ShareSheet::ShareSheet(Clipboard clipboard) : clipboard_(std::move(clipboard)) {}
+
+void ShareSheet::open(std::string text, std::string title) {
+  state_.emplace();
+  state_->text = std::move(text);
+  state_->title = std::move(title);
+  // A press made on the sheet before does not carry over to the new one.
+  pressed_.reset();
+}
+
+ShareSheetPicture ShareSheet::picture() const {
+  return state_ ? share_sheet_picture(*state_) : ShareSheetPicture{};
+}
+
+bool ShareSheet::press(engine::Vec2 canvas_point) {
+  if (!state_) {
+    return false;
+  }
+  pressed_ = control_at(picture(), canvas_point);
+  over_pressed_ = true;
+  return true;
+}
+
+void ShareSheet::move(engine::Vec2 canvas_point) {
+  if (state_ && pressed_) {
+    over_pressed_ = control_at(picture(), canvas_point) == *pressed_;
+  }
+}
+
+bool ShareSheet::release(engine::Vec2 canvas_point) {
+  if (!state_) {
+    pressed_.reset();
+    return false;
+  }
+  if (pressed_ && control_at(picture(), canvas_point) == *pressed_) {
+    act(*pressed_);
+  }
+  pressed_.reset();
+  return true;
+}
+
+ShareSheetControl ShareSheet::pressed() const {
+  return pressed_ && over_pressed_ ? *pressed_ : ShareSheetControl::None;
+}
+
+bool ShareSheet::back_key() {
+  if (!state_) {
+    return false;
+  }
+  if (on_answer) {
+    on_answer("share.close");
+  }
+  close();
+  return true;
+}
+
+void ShareSheet::act(ShareSheetControl control) {
+  switch (control) {
+    case ShareSheetControl::CopyLink: {
+      auto copied = clipboard_ ? clipboard_(state_->text)
+                               : engine::Result<void>(engine::make_error("no clipboard"));
+      state_->copy = copied ? ShareSheetState::Copy::Copied : ShareSheetState::Copy::Failed;
+      state_->copy_error = copied ? std::string() : copied.error().message;
+      if (on_answer) {
+        on_answer(copied ? "share.copy" : "share.copy failed: " + copied.error().message);
+      }
+      break;
+    }
+    case ShareSheetControl::Close:
+    case ShareSheetControl::Dismiss:
+      if (on_answer) {
+        on_answer("share.close");
+      }
+      close();
+      break;
+    case ShareSheetControl::None:
+    case ShareSheetControl::Blocker:
+      break;
+  }
+}
+
+void ShareSheet::close() {
+  state_.reset();
+  pressed_.reset();
+}
+
+engine::Result<void> sdl_clipboard(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    return engine::make_error(std::string("SDL_SetClipboardText: ") + SDL_GetError());
+  }
+  return {};
+}
+
+}  // namespace desktop

@@ -1,0 +1,113 @@
+// The desktop's share sheet: what a phone's share chooser shows when the app shares its store
+// link, drawn by the host over the scene: the chooser's title, the shared text, "Copy link" (to
+// the clipboard) and "Close". The picture is a pure function of the sheet's state, so layout,
+// hit testing and texts are tested without a window.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/elements.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/result.hpp"
+
+namespace engine {
+class Scene;
+}
+
+namespace desktop {
+
+// What a point does when tapped while the sheet is open.
+enum class ShareSheetControl {
+  None,      // the sheet is closed: the scene gets the pointer
+  Blocker,   // on the panel, and nothing happens
+  Dismiss,   // beside the panel, over the dimmed app: closes the sheet, as on a phone
+  CopyLink,  // puts the shared text on the clipboard
+  Close,
+};
+
+// What is on the sheet.
+struct ShareSheetState {
+  enum class Copy { NotYet, Copied, Failed };
+  std::string text;
+  std::string title;
+  Copy copy = Copy::NotYet;
+  std::string copy_error;  // why the clipboard refused the text
+};
+
+// One rectangle of the picture, on the 1080 x 1920 canvas, y up.
+struct ShareSheetPart {
+  std::string name;
+  engine::Vec2 centre;
+  engine::Vec2 size;
+  std::optional<engine::Color> fill;  // none: a text over what lies beneath
+  std::string text;
+  engine::Color text_color = engine::Color::black();
+  float font_size = 44.0f;
+  bool bold = false;
+  engine::TextAlign align = engine::TextAlign::Center;
+  ShareSheetControl control = ShareSheetControl::None;  // only parts with one catch the pointer
+};
+using ShareSheetPicture = std::vector<ShareSheetPart>;  // in drawing order, bottom first
+
+// The most of the shared text that the sheet shows; the clipboard always gets all of it.
+inline constexpr std::size_t kShownTextBytes = 300;
+
+// A dimmed app under a bottom panel with the title, the text, a status line after a copy, and
+// the two buttons.
+ShareSheetPicture share_sheet_picture(const ShareSheetState& state);
+// The control of the topmost part with a control under the canvas point.
+ShareSheetControl control_at(const ShareSheetPicture& picture, engine::Vec2 canvas_point);
+const ShareSheetPart* find_part(const ShareSheetPicture& picture, std::string_view name);
+// The text as the sheet shows it: cut on a character boundary with "…" past kShownTextBytes.
+std::string shown_text(const std::string& text);
+
+// Adds the picture to `layer` as root objects named as the parts, for the renderer to draw over
+// the scene; parts with a control get a button, so the renderer can draw one pressed.
+void add_to_layer(const ShareSheetPicture& picture, engine::Scene& layer);
+
+// The sheet over a running app: opened by the share chooser, takes the pointer and the back key
+// while open, copies through the host's clipboard.
+class ShareSheet {
+ public:
+  using Clipboard = std::function<engine::Result<void>(const std::string& text)>;
+  explicit ShareSheet(Clipboard clipboard);
+
+  // Told of every answer the person gives ("share.copy", "share.close"), for the log.
+  std::function<void(const std::string& answer)> on_answer;
+
+  // Shows the text; a share made while one is shown replaces it, as a new chooser would.
+  void open(std::string text, std::string title);
+  bool is_open() const { return state_.has_value(); }
+  const std::optional<ShareSheetState>& state() const { return state_; }
+  ShareSheetPicture picture() const;
+
+  // The primary pointer, in canvas units. While the sheet is open it takes every press (true);
+  // a tap is a press and a release on the same control.
+  bool press(engine::Vec2 canvas_point);
+  void move(engine::Vec2 canvas_point);
+  bool release(engine::Vec2 canvas_point);
+  void cancel() { pressed_.reset(); }
+  // The control drawn pressed: the one pressed, while the pointer is still over it.
+  ShareSheetControl pressed() const;
+
+  // The back key closes the sheet, as on a phone; true when the sheet took it.
+  bool back_key();
+
+ private:
+  void act(ShareSheetControl control);
+  void close();
+
+  Clipboard clipboard_;
+  std::optional<ShareSheetState> state_;
+  std::optional<ShareSheetControl> pressed_;
+  bool over_pressed_ = false;
+};
+
+// SDL's clipboard (needs SDL's video subsystem); its error text when it refuses.
+engine::Result<void> sdl_clipboard(const std::string& text);
+
+}  // namespace desktop
