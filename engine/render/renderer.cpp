@@ -316,21 +316,29 @@ void Renderer::draw(const Scene* scene, const DrawState& state) {
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
   impl_->fill(vp.canvas(), kCanvasColor);
 
+  // A picture's texts live from one clear to the next, so layers drawn over the scene keep
+  // theirs cached too.
+  std::erase_if(impl_->texts, [](const auto& entry) { return !entry.second.used; });
+  for (auto& [key, text] : impl_->texts) {
+    text.used = false;
+  }
+  if (scene) {
+    draw_over(*scene, state);
+  }
+}
+
+void Renderer::draw_over(const Scene& scene, const DrawState& state) {
+  SDL_Renderer* target = impl_->target;
+  const Viewport vp = viewport();
+  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
   // What lies outside the canvas would land in the bars, which a phone of this shape has not.
   const Rect& c = vp.canvas();
   const SDL_Rect clip{static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y)),
                       static_cast<int>(std::lround(c.w)), static_cast<int>(std::lround(c.h))};
   SDL_RenderSetClipRect(target, &clip);
-
-  for (auto& [key, text] : impl_->texts) {
-    text.used = false;
+  for (const ScreenObject* o : draw_order(scene)) {
+    impl_->draw_object(*o, vp, state);
   }
-  if (scene) {
-    for (const ScreenObject* o : draw_order(*scene)) {
-      impl_->draw_object(*o, vp, state);
-    }
-  }
-  std::erase_if(impl_->texts, [](const auto& entry) { return !entry.second.used; });
   SDL_RenderSetClipRect(target, nullptr);
 }
 

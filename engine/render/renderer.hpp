@@ -65,6 +65,9 @@ class Renderer {
   // Clears the target and draws the scene (a null scene draws only the empty canvas). Does not
   // present: the owner of a window presents.
   void draw(const Scene* scene, const DrawState& state = {});
+  // Draws the scene's objects over what the target already shows, without clearing it: a
+  // layer over the scene (the desktop's advert and consent screens).
+  void draw_over(const Scene& scene, const DrawState& state = {});
 
  private:
   struct Impl;

@@ -133,6 +133,27 @@ TEST(Renderer, draws_later_objects_over_earlier_ones_and_blends_translucent_colo
   EXPECT_EQ(drawn.at({r.x + 2, r.y + 2}), to_rgba(kRed));
 }
 
+TEST(Renderer, draws_a_layer_over_the_scene_without_clearing_it_and_inside_the_canvas) {
+  render_test::SceneFixture scene(
+      [](engine::Scene& s) { s.add_root("under").add_image().set_color(kRed); });
+  render_test::SceneFixture layer([](engine::Scene& s) {
+    auto& strip = s.add_root("strip");
+    strip.set_local_position({0, 300, 0});
+    strip.set_size({3000, 100});  // wider than the canvas: the bars stay black
+    strip.add_image().set_color(kBlue);
+  });
+  OffscreenTarget target(777, 960);
+  engine::render::Renderer renderer(target.renderer(), kAssets);
+  renderer.draw(&scene.scene());
+  renderer.draw_over(layer.scene());
+  const Viewport vp(777, 960);
+  const auto under = engine::render::screen_rect(scene.get("under"), vp).centre();
+  const auto strip = engine::render::screen_rect(layer.get("strip"), vp).centre();
+  EXPECT_EQ(target.pixel(static_cast<int>(under.x), static_cast<int>(under.y)), to_rgba(kRed));
+  EXPECT_EQ(target.pixel(static_cast<int>(strip.x), static_cast<int>(strip.y)), to_rgba(kBlue));
+  EXPECT_EQ(target.pixel(2, static_cast<int>(strip.y)), to_rgba(engine::render::kLetterboxColor));
+}
+
 TEST(Renderer, draws_a_pressed_button_darker_and_a_bare_button_with_a_plain_face) {
   render_test::SceneFixture f([](engine::Scene& s) {
     auto& coloured = s.add_root("coloured");
