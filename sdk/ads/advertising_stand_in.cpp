@@ -480,6 +480,14 @@ double AdvertisingStandIn::play_progress() const {
   return std::clamp(played, 0.0, 1.0);
 }
 
+double AdvertisingStandIn::seconds_until_finished() const {
+  if (!advert_on_screen_ || advert_on_screen_->kind != platform::kAdRewardedVideo || !play_time_) {
+    return 0;
+  }
+  const engine::Ticks left = advert_on_screen_->shown_at + *play_time_ - now_();
+  return left > 0 ? engine::ticks_to_seconds(left) : 0;
+}
+
 bool AdvertisingStandIn::close() {
   if (!advert_on_screen_) {
     return false;

@@ -96,6 +96,9 @@ class AdvertisingStandIn : public platform::AdvertisingSdk {
   bool person_may_close() const { return advert_on_screen_ && seconds_until_closable() <= 0; }
   // How far the rewarded video on screen has played, 0 to 1; 0 without a play time.
   double play_progress() const;
+  // Seconds the rewarded video on screen still plays before it finishes by itself; 0 without
+  // a play time.
+  double seconds_until_finished() const;
 
   // The person (or a flow). Each is false when there is nothing to act on.
   // Closes the full-screen advert at once; a rewarded video closed so is not finished.

@@ -324,7 +324,9 @@ TEST_F(AdvertisingStandInTest, with_a_play_time_a_video_finishes_by_itself) {
   const double shown = clock.seconds();
   clock.run_for(7.5);
   EXPECT_NEAR(ads.play_progress(), 0.5, 0.01);
+  EXPECT_NEAR(ads.seconds_until_finished(), 7.5, 0.02);
   clock.run_for(8);
+  EXPECT_EQ(ads.seconds_until_finished(), 0);
   EXPECT_FALSE(ads.is_shown(kAdRewardedVideo));
   ASSERT_GE(recorder.events.size(), 2u);
   EXPECT_EQ(recorder.events[recorder.events.size() - 2], "onRewardedVideoFinished(10,coins)");
