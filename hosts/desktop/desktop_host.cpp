@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -123,12 +124,16 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
                                                  "share \"" + title + "\" \"" + text + "\"");
                                            share_sheet_.open(text, title);
                                            redraw_ = true;
-                                         }});
+                                         },
+                                         options_.consent_zone});
   installed_ = std::make_unique<platform::ScopedServices>(services_->services());
+  overlay_ = std::make_unique<Overlay>(*engine_, services_->ads(), services_->consent());
+  overlay_->on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
   start_ms_ = SDL_GetTicks64();
 }
 
 DesktopHost::~DesktopHost() {
+  overlay_.reset();
   engine_.reset();  // the scene's destroy hooks may still use the services and the log
   installed_.reset();
   services_.reset();
@@ -172,10 +177,9 @@ FramePacer::State DesktopHost::pacer_state() {
 void DesktopHost::handle(const SDL_Event& e) {
   engine::Scene* scene = engine_->scene();
   const auto vp = viewport();
+  // The overlay sees the pointer first and passes on to the scene what is not its own.
   auto pointer_event = [&](auto&& action) {
-    if (scene) {
-      action(*scene);
-    }
+    action(*overlay_);
     input_pending_ = true;
     redraw_ = true;
   };
@@ -191,14 +195,18 @@ void DesktopHost::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         pointer_.cancel();
+        overlay_->cancel();
         finger_ = -1;
       }
       redraw_ = true;  // exposed, resized, restored: repaint what is there
       break;
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-        next_input_.back_key_down = true;
+        if (!overlay_->back_key(vp)) {
+          next_input_.back_key_down = true;
+        }
         input_pending_ = true;
+        redraw_ = true;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -211,14 +219,14 @@ void DesktopHost::handle(const SDL_Event& e) {
       if (e.type == SDL_MOUSEMOTION) {
         if (pointer_.held()) {
           const auto p = to_target(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-          pointer_event([&](engine::Scene& s) { pointer_.move(s, vp, p, next_input_); });
+          pointer_event([&](Overlay& o) { o.move(pointer_, scene, vp, p, next_input_); });
         }
       } else if (e.button.button == SDL_BUTTON_LEFT) {
         const auto p = to_target(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         if (e.type == SDL_MOUSEBUTTONDOWN) {
-          pointer_event([&](engine::Scene& s) { pointer_.press(s, vp, p, next_input_); });
+          pointer_event([&](Overlay& o) { o.press(pointer_, scene, vp, p, next_input_); });
         } else {
-          pointer_event([&](engine::Scene& s) { pointer_.release(s, vp, p, next_input_); });
+          pointer_event([&](Overlay& o) { o.release(pointer_, scene, vp, p, next_input_); });
         }
       }
       break;
@@ -236,11 +244,11 @@ void DesktopHost::handle(const SDL_Event& e) {
       const engine::Vec2 p{e.tfinger.x * static_cast<float>(vp.width()),
                            e.tfinger.y * static_cast<float>(vp.height())};
       if (e.type == SDL_FINGERDOWN) {
-        pointer_event([&](engine::Scene& s) { pointer_.press(s, vp, p, next_input_); });
+        pointer_event([&](Overlay& o) { o.press(pointer_, scene, vp, p, next_input_); });
       } else if (e.type == SDL_FINGERMOTION) {
-        pointer_event([&](engine::Scene& s) { pointer_.move(s, vp, p, next_input_); });
+        pointer_event([&](Overlay& o) { o.move(pointer_, scene, vp, p, next_input_); });
       } else {
-        pointer_event([&](engine::Scene& s) { pointer_.release(s, vp, p, next_input_); });
+        pointer_event([&](Overlay& o) { o.release(pointer_, scene, vp, p, next_input_); });
         finger_ = -1;
       }
       break;
@@ -273,19 +281,27 @@ void DesktopHost::draw() {
     state.pressed = pointer_.pressed_button(*scene);
   }
   sdl_->scene_renderer->draw(scene, state);
+  overlay_->draw(*sdl_->scene_renderer);
   // SHARE SHEET: draw it over the scene once the renderer can draw a layer without clearing
   // (the overlay layer): while share_sheet_.is_open(), add_to_layer(share_sheet_.picture(),
   // layer) into a Scene kept for the purpose and draw it over, with the part named as the
   // pressed control (share_sheet_.pressed()) as DrawState::pressed.
   SDL_RenderPresent(sdl_->renderer.get());
   redraw_ = false;
+  overlay_redraw_at_.reset();
+  if (changes_with_time(overlay_->state(viewport()))) {
+    overlay_redraw_at_ = clock_now() + kTimedRedrawInterval;
+  }
 }
 
 int DesktopHost::run() {
   engine_->load_scene_now(options_.scene);
   SDL_Event event;
   while (!closing_ && !device_->quit_requested()) {
-    const engine::Ticks wait = pacer_.wait_before_frame(clock_now(), pacer_state());
+    engine::Ticks wait = pacer_.wait_before_frame(clock_now(), pacer_state());
+    if (overlay_redraw_at_) {
+      wait = std::clamp(*overlay_redraw_at_ - clock_now(), engine::Ticks{0}, wait);
+    }
     if (wait > 0 && !redraw_) {
       const int ms = static_cast<int>((wait + 999) / 1000);
       if (SDL_WaitEventTimeout(&event, ms) != 0) {
@@ -302,6 +318,9 @@ int DesktopHost::run() {
     const FramePacer::State state = pacer_state();
     if (pacer_.wait_before_frame(now, state) == 0) {
       run_frame(now, state);
+    }
+    if (overlay_redraw_at_ && *overlay_redraw_at_ <= now) {
+      redraw_ = true;  // a countdown or a progress bar moved on
     }
     if (redraw_) {
       draw();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "hosts/desktop/folders.hpp"
 #include "hosts/desktop/frame_pacer.hpp"
 #include "hosts/desktop/options.hpp"
+#include "hosts/desktop/overlays.hpp"
 #include "hosts/desktop/pointer_input.hpp"
 #include "hosts/desktop/share_sheet.hpp"
 #include "platform/services.hpp"
@@ -74,6 +76,10 @@ class DesktopHost {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<DesktopServices> services_;
   std::unique_ptr<platform::ScopedServices> installed_;
+  // The SDKs' screens over the scene; it takes the pointer and the back key first.
+  std::unique_ptr<Overlay> overlay_;
+  // While a countdown or a progress bar is on screen: when to draw it again.
+  std::optional<engine::Ticks> overlay_redraw_at_;
   int log_sink_ = 0;
   FramePacer pacer_;
   PointerInput pointer_;

@@ -1,6 +1,6 @@
 // The desktop app's entry point: options, folders, then the window until it is closed.
 //   addon_desktop [--scene N] [--platform NAME] [--language CODE] [--assets DIR] [--data DIR]
-//                 [--size WxH] [--quit-after-frames N]
+//                 [--size WxH] [--consent-zone gdpr|none] [--quit-after-frames N]
 #include <SDL.h>
 
 #include <iostream>

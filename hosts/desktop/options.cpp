@@ -19,6 +19,8 @@ constexpr const char* kUsage =
     "  --data DIR             the app's private data folder (default: the user's preference\n"
     "                         folder for the app)\n"
     "  --size WxH             the window's size in pixels (default 540x960)\n"
+    "  --consent-zone ZONE    what the consent manager answers: gdpr (default: the person\n"
+    "                         is asked with the consent form) or none (no form needed)\n"
     "  --quit-after-frames N  close the window after N frames (for smoke tests)\n"
     "  --help                 show this text\n"
     "Keys: Escape is the phone's back key.\n";
@@ -95,7 +97,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     }
     const bool takes_value = name == "--scene" || name == "--platform" || name == "--language" ||
                              name == "--assets" || name == "--data" || name == "--size" ||
-                             name == "--quit-after-frames";
+                             name == "--quit-after-frames" || name == "--consent-zone";
     if (!takes_value) {
       if (!name.empty() && name[0] == '-') {
         return error("unknown option " + name + " (see --help)");
@@ -144,6 +146,14 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       }
       o.width = *w;
       o.height = *h;
+    } else if (name == "--consent-zone") {
+      if (value == "gdpr") {
+        o.consent_zone = platform::ConsentZone::GDPR;
+      } else if (value == "none") {
+        o.consent_zone = platform::ConsentZone::None;
+      } else {
+        return error("--consent-zone takes gdpr or none, not \"" + value + "\"");
+      }
     } else if (name == "--quit-after-frames") {
       const auto n = parse_whole<std::uint64_t>(value);
       if (!n || *n == 0) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/consent.hpp"
 #include "platform/device.hpp"
 
 namespace desktop {
@@ -20,6 +21,9 @@ struct Options {
   int width = 540;                      // the window, in phone proportions by default
   int height = 960;
   std::optional<std::uint64_t> quit_after_frames;  // for smoke tests: close after N frames
+  // What the consent manager says of the person's region: GDPR asks with the consent form,
+  // None needs no form.
+  platform::ConsentZone consent_zone = platform::ConsentZone::GDPR;
 };
 
 struct ParsedOptions {

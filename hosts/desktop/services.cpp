@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "sdk/ads/advertising_stand_in.hpp"
 #include "sdk/analytics/analytics_stand_in.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
 #include "sdk/gallery/gallery_stand_in.hpp"
@@ -17,17 +18,36 @@ namespace {
 
 constexpr const char* kAnalyticsFile = "analytics_events.jsonl";
 
+// A network that answers as a person would notice it: a second to load, an interstitial that
+// holds the person for a few seconds, a video that plays for a while and then pays out.
+constexpr double kAdLatencySeconds = 1.0;
+constexpr double kInterstitialCountdownSeconds = 3.0;
+constexpr double kRewardedPlaySeconds = 8.0;
+
+// The consent manager's answer for the person's region: in the GDPR zone the person is asked.
+sdk::ConsentInfoAnswer consent_answer(platform::ConsentZone zone) {
+  sdk::ConsentInfoAnswer answer;
+  answer.kind = sdk::ConsentInfoAnswer::Kind::Ok;
+  answer.zone = zone;
+  answer.status = platform::ConsentStatus::Unknown;
+  answer.dialog = zone == platform::ConsentZone::GDPR ? platform::ShouldShow::True
+                                                      : platform::ShouldShow::False;
+  return answer;
+}
+
 }  // namespace
 
 DesktopServices::DesktopServices(DesktopDevice& device, const Context& context) {
   services_.device = &device;
   engine::EventQueue& events = context.engine.events();
 
-  // INSTALL POINT: consent manager. Answers "no dialog needed" after its latency; a form it is
-  // told to show would need drawing with accept/reject controls (form_on_screen, accept_all).
+  // INSTALL POINT: consent manager. In the GDPR zone it asks for the form, which the host's
+  // overlay draws as a dialog with "Accept all" and "Reject all" (form_on_screen, accept_all).
   auto consent = std::make_shared<sdk::ConsentStandIn>(events, context.clock);
   consent->on_call = context.report;
+  consent->set_info_answer(consent_answer(context.consent_zone));
   services_.consent = consent.get();
+  consent_ = consent.get();
   owned_.push_back(consent);
 
   // INSTALL POINT: analytics. Its events go to a file in the private data folder.
@@ -52,10 +72,19 @@ DesktopServices::DesktopServices(DesktopDevice& device, const Context& context) 
     engine::log::error("desktop: no gallery: " + pictures.error().message);
   }
 
-  // INSTALL POINT: advertising (sdk::AdvertisingStandIn). Not installed yet: an advert it shows
-  // has to be drawn over the scene with a control that closes it (advert_on_screen, close),
-  // or the app would wait for a close that never comes. Without it the app behaves as with no
-  // advert to show.
+  // INSTALL POINT: advertising. Its adverts are drawn over the scene by the host's overlay,
+  // where the person closes them (advert_on_screen, close) or a video plays to its end.
+  auto ads = std::make_shared<sdk::AdvertisingStandIn>(events, context.clock);
+  ads->on_call = context.report;
+  ads->set_latency(engine::seconds_to_ticks(kAdLatencySeconds));
+  ads->set_close_countdown(engine::seconds_to_ticks(kInterstitialCountdownSeconds));
+  ads->set_play_time(engine::seconds_to_ticks(kRewardedPlaySeconds));
+  for (int kind : {platform::kAdInterstitial, platform::kAdBanner, platform::kAdRewardedVideo}) {
+    ads->set_fill(kind, sdk::AdFill::Fill);
+  }
+  services_.ads = ads.get();
+  ads_ = ads.get();
+  owned_.push_back(ads);
 
   // INSTALL POINT: Java bridge. The engine's activity, whose share chooser opens the host's
   // share sheet; Intent; and the content opener, which opens an installed add-on with the

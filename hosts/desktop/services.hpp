@@ -10,11 +10,17 @@
 
 #include "engine/core/time.hpp"
 #include "hosts/desktop/desktop_device.hpp"
+#include "platform/consent.hpp"
 #include "platform/services.hpp"
 
 namespace engine {
 class Engine;
 }
+
+namespace sdk {
+class AdvertisingStandIn;
+class ConsentStandIn;
+}  // namespace sdk
 
 namespace desktop {
 
@@ -30,6 +36,8 @@ class DesktopServices {
     std::function<void(const std::string& call, const std::string& args)> report;
     // Opens the host's share sheet with what the app shares through the Android share chooser.
     std::function<void(const std::string& text, const std::string& title)> share_sheet;
+    // The person's region as the consent manager reports it (--consent-zone).
+    platform::ConsentZone consent_zone = platform::ConsentZone::GDPR;
   };
 
   DesktopServices(DesktopDevice& device, const Context& context);
@@ -38,9 +46,14 @@ class DesktopServices {
   DesktopServices& operator=(const DesktopServices&) = delete;
 
   const platform::Services& services() const { return services_; }
+  // The stand-ins whose screens the host draws and the person answers; null when not installed.
+  sdk::AdvertisingStandIn* ads() const { return ads_; }
+  sdk::ConsentStandIn* consent() const { return consent_; }
 
  private:
   platform::Services services_;
+  sdk::AdvertisingStandIn* ads_ = nullptr;
+  sdk::ConsentStandIn* consent_ = nullptr;
   // The stand-ins, destroyed in reverse order of installation.
   std::vector<std::shared_ptr<void>> owned_;
 };

@@ -17,12 +17,13 @@ TEST(DesktopOptions, default_to_an_android_phone_window_on_scene_zero) {
   EXPECT_EQ(parsed.options.width, 540);
   EXPECT_EQ(parsed.options.height, 960);
   EXPECT_FALSE(parsed.options.quit_after_frames);
+  EXPECT_EQ(parsed.options.consent_zone, platform::ConsentZone::GDPR);
 }
 
 TEST(DesktopOptions, read_every_option_in_both_spellings) {
-  const auto parsed =
-      parse_options({"--scene", "90", "--platform=windows-editor", "--language", "ru", "--assets",
-                     "/a", "--data=/d", "--size", "333x777", "--quit-after-frames", "30"});
+  const auto parsed = parse_options({"--scene", "90", "--platform=windows-editor", "--language",
+                                     "ru", "--assets", "/a", "--data=/d", "--size", "333x777",
+                                     "--quit-after-frames", "30", "--consent-zone=none"});
   ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.message;
   const auto& o = parsed.options;
   EXPECT_EQ(o.scene, 90);
@@ -33,6 +34,7 @@ TEST(DesktopOptions, read_every_option_in_both_spellings) {
   EXPECT_EQ(o.width, 333);
   EXPECT_EQ(o.height, 777);
   EXPECT_EQ(o.quit_after_frames, 30u);
+  EXPECT_EQ(o.consent_zone, platform::ConsentZone::None);
 }
 
 TEST(DesktopOptions, ask_for_help_before_anything_else_is_checked) {
@@ -40,7 +42,7 @@ TEST(DesktopOptions, ask_for_help_before_anything_else_is_checked) {
   EXPECT_EQ(parse_options({"--scene", "1", "-h", "--bogus"}).outcome, Outcome::Help);
   const std::string text = desktop::usage();
   for (const char* option : {"--scene", "--platform", "--language", "--assets", "--data", "--size",
-                             "--quit-after-frames", "--help"}) {
+                             "--quit-after-frames", "--consent-zone", "--help"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }
@@ -65,6 +67,7 @@ TEST(DesktopOptions, reject_bad_input_with_a_message_naming_the_option) {
       {{"--size", "540x960x2"}, "--size takes WIDTHxHEIGHT"},
       {{"--quit-after-frames", "0"}, "--quit-after-frames takes a number of frames"},
       {{"--quit-after-frames", "-3"}, "--quit-after-frames takes a number of frames"},
+      {{"--consent-zone", "GDPR"}, "--consent-zone takes gdpr or none, not \"GDPR\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

@@ -1,0 +1,144 @@
+// The SDK stand-ins' own screens, drawn by the desktop host over the scene: the banner, the
+// full-screen interstitial and rewarded video, and the consent dialog, and the person's answers
+// to them. On a phone the SDKs draw these in their own views and activities above the app; on
+// the desktop the host plays that part. The picture is a pure function of what is on screen, so
+// its layout, hit testing and texts are tested without a window.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/elements.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/layout.hpp"
+#include "sdk/ads/advertising_stand_in.hpp"
+#include "sdk/consent/consent_stand_in.hpp"
+
+namespace engine {
+class Engine;
+class Scene;
+namespace render {
+class Renderer;
+}
+}  // namespace engine
+
+namespace desktop {
+
+class PointerInput;
+
+// What a point on the overlay does when tapped.
+enum class OverlayControl {
+  None,         // not on the overlay: the scene gets the pointer
+  Blocker,      // on the overlay, and nothing happens (around a modal dialog)
+  Banner,       // the banner: click
+  Advert,       // the full-screen advert away from its close button: click
+  CloseAdvert,  // the close button: close (a rewarded video so closed is not finished)
+  AcceptAll,    // the consent dialog's two answers
+  RejectAll,
+};
+
+// What the SDKs have on screen right now, in the overlay's terms.
+struct OverlayState {
+  struct Banner {
+    sdk::AdvertisingStandIn::BannerPlace place = sdk::AdvertisingStandIn::BannerPlace::Top;
+    float top = engine::render::kCanvasHeight;  // a banner view's top edge on the canvas, y up
+  };
+  struct Advert {
+    int kind = platform::kAdInterstitial;
+    double seconds_until_closable = 0;  // an interstitial's countdown
+    double play_progress = 0;           // a rewarded video's, 0 to 1
+    double seconds_until_finished = 0;  // a rewarded video's; 0 without a play time
+  };
+  std::optional<Banner> banner;
+  std::optional<Advert> advert;
+  std::optional<sdk::FormStyle> consent_form;
+};
+
+// Reads the stand-ins (either may be null). A banner view's screen-pixel y becomes canvas units
+// through the viewport, the screen the app measured it on.
+OverlayState read_overlay_state(const sdk::AdvertisingStandIn* ads,
+                                const sdk::ConsentStandIn* consent,
+                                const engine::render::Viewport& viewport);
+
+// One rectangle of the picture, on the 1080 x 1920 canvas, y up.
+struct OverlayPart {
+  std::string name;
+  engine::Vec2 centre;
+  engine::Vec2 size;
+  std::optional<engine::Color> fill;  // none: a text over what lies beneath
+  float fill_amount = 1.0f;
+  std::string text;
+  engine::Color text_color = engine::Color::black();
+  float font_size = 44.0f;
+  bool bold = false;
+  engine::TextAlign align = engine::TextAlign::Center;
+  OverlayControl control = OverlayControl::None;  // only parts with a control catch the pointer
+};
+using OverlayPicture = std::vector<OverlayPart>;  // in drawing order, bottom first
+
+// The banner under the consent dialog under the full-screen advert, as on a phone, where the
+// advert's activity covers everything of the app.
+OverlayPicture overlay_picture(const OverlayState& state);
+// The control of the topmost part with a control under the canvas point; None when the point
+// is off the overlay.
+OverlayControl control_at(const OverlayPicture& picture, engine::Vec2 canvas_point);
+const OverlayPart* find_part(const OverlayPicture& picture, std::string_view name);
+
+// "You can close this in 3 s", "Reward in 8 s": whole seconds, rounded up, so 0 s is never
+// shown while the person still waits.
+std::string close_countdown_text(double seconds);
+std::string reward_countdown_text(double seconds);
+
+// A full-screen advert or the consent form: every tap and the back key stay with the overlay.
+bool covers_scene(const OverlayState& state);
+// A countdown or a progress bar is on screen, which the host redraws as time passes.
+bool changes_with_time(const OverlayState& state);
+inline constexpr engine::Ticks kTimedRedrawInterval = engine::kTicksPerSecond / 10;
+
+// The overlay over a running app: reads the stand-ins, takes the pointer before the scene,
+// answers the stand-ins for the person, draws.
+class Overlay {
+ public:
+  Overlay(engine::Engine& engine, sdk::AdvertisingStandIn* ads, sdk::ConsentStandIn* consent);
+
+  // Told of every answer the person gives ("ads.close", "consent.accept_all"), for the log.
+  std::function<void(const std::string& answer)> on_answer;
+
+  OverlayState state(const engine::render::Viewport& viewport) const;
+
+  // The primary pointer reaches the overlay first, in the target's pixels. What the overlay
+  // takes never reaches the scene, whose pointer is cancelled instead: a press made before an
+  // advert came up does not tap what lies under the advert now.
+  void press(PointerInput& scene_pointer, const engine::Scene* scene,
+             const engine::render::Viewport& viewport, engine::Vec2 point,
+             engine::FrameInput& input);
+  void move(PointerInput& scene_pointer, const engine::Scene* scene,
+            const engine::render::Viewport& viewport, engine::Vec2 point,
+            engine::FrameInput& input);
+  void release(PointerInput& scene_pointer, const engine::Scene* scene,
+               const engine::render::Viewport& viewport, engine::Vec2 point,
+               engine::FrameInput& input);
+  void cancel() { pressed_.reset(); }
+
+  // The back key, true when the overlay took it. Adverts and the consent dialog ignore it, as
+  // on a phone, except an interstitial the person may already close, which it closes.
+  bool back_key(const engine::render::Viewport& viewport);
+
+  // Draws the picture over what the renderer drew last (the scene).
+  void draw(engine::render::Renderer& renderer);
+
+ private:
+  void answer(OverlayControl control);
+
+  engine::Engine& engine_;
+  sdk::AdvertisingStandIn* ads_;
+  sdk::ConsentStandIn* consent_;
+  std::optional<OverlayControl> pressed_;  // the overlay holds the pointer
+  bool over_pressed_ = false;              // and it is still over what it pressed
+};
+
+}  // namespace desktop
