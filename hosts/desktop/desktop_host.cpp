@@ -174,15 +174,31 @@ FramePacer::State DesktopHost::pacer_state() {
           engine_->scheduler().has_conditional_waits() || executor_.pending() > 0};
 }
 
-void DesktopHost::handle(const SDL_Event& e) {
+void DesktopHost::pointer(PointerStep step, engine::Vec2 point) {
   engine::Scene* scene = engine_->scene();
   const auto vp = viewport();
   // The overlay sees the pointer first and passes on to the scene what is not its own.
-  auto pointer_event = [&](auto&& action) {
-    action(*overlay_);
-    input_pending_ = true;
-    redraw_ = true;
-  };
+  switch (step) {
+    case PointerStep::Press:
+      overlay_->press(pointer_, scene, vp, point, next_input_);
+      break;
+    case PointerStep::Move:
+      overlay_->move(pointer_, scene, vp, point, next_input_);
+      break;
+    case PointerStep::Release:
+      overlay_->release(pointer_, scene, vp, point, next_input_);
+      break;
+  }
+  input_pending_ = true;
+  redraw_ = true;
+}
+
+bool DesktopHost::pointer_held() const {
+  return pointer_.held() || overlay_->held();
+}
+
+void DesktopHost::handle(const SDL_Event& e) {
+  const auto vp = viewport();
   // SHARE SHEET: with its drawing wired (see draw()), give it the pointer and the back key
   // first: while share_sheet_.is_open(), pointer presses, moves and releases go to
   // share_sheet_.press/move/release(vp.to_canvas(point)) after pointer_.cancel(), and the back
@@ -217,17 +233,13 @@ void DesktopHost::handle(const SDL_Event& e) {
         break;
       }
       if (e.type == SDL_MOUSEMOTION) {
-        if (pointer_.held()) {
-          const auto p = to_target(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-          pointer_event([&](Overlay& o) { o.move(pointer_, scene, vp, p, next_input_); });
+        if (pointer_held()) {
+          pointer(PointerStep::Move,
+                  to_target(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         }
       } else if (e.button.button == SDL_BUTTON_LEFT) {
-        const auto p = to_target(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-          pointer_event([&](Overlay& o) { o.press(pointer_, scene, vp, p, next_input_); });
-        } else {
-          pointer_event([&](Overlay& o) { o.release(pointer_, scene, vp, p, next_input_); });
-        }
+        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerStep::Press : PointerStep::Release,
+                to_target(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       }
       break;
     }
@@ -235,7 +247,7 @@ void DesktopHost::handle(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-      if (e.type == SDL_FINGERDOWN && finger_ < 0 && !pointer_.held()) {
+      if (e.type == SDL_FINGERDOWN && finger_ < 0 && !pointer_held()) {
         finger_ = id;
       } else if (id != finger_) {
         break;  // only the first finger is the primary pointer
@@ -244,11 +256,11 @@ void DesktopHost::handle(const SDL_Event& e) {
       const engine::Vec2 p{e.tfinger.x * static_cast<float>(vp.width()),
                            e.tfinger.y * static_cast<float>(vp.height())};
       if (e.type == SDL_FINGERDOWN) {
-        pointer_event([&](Overlay& o) { o.press(pointer_, scene, vp, p, next_input_); });
+        pointer(PointerStep::Press, p);
       } else if (e.type == SDL_FINGERMOTION) {
-        pointer_event([&](Overlay& o) { o.move(pointer_, scene, vp, p, next_input_); });
+        pointer(PointerStep::Move, p);
       } else {
-        pointer_event([&](Overlay& o) { o.release(pointer_, scene, vp, p, next_input_); });
+        pointer(PointerStep::Release, p);
         finger_ = -1;
       }
       break;

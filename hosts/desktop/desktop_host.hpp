@@ -58,6 +58,11 @@ class DesktopHost {
   engine::Ticks clock_now() const;
   FramePacer::State pacer_state();
   void handle(const SDL_Event& event);
+  enum class PointerStep { Press, Move, Release };
+  // The primary pointer at a point in the renderer's pixels.
+  void pointer(PointerStep step, engine::Vec2 point);
+  // Something holds a press: the scene's pointer or a layer over it.
+  bool pointer_held() const;
   engine::Vec2 to_target(float window_x, float window_y) const;
   engine::render::Viewport viewport() const;
   void run_frame(engine::Ticks now, const FramePacer::State& state);

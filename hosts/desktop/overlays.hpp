@@ -123,6 +123,8 @@ class Overlay {
                const engine::render::Viewport& viewport, engine::Vec2 point,
                engine::FrameInput& input);
   void cancel() { pressed_.reset(); }
+  // The overlay holds a press, so the pointer's moves and release are its own.
+  bool held() const { return pressed_.has_value(); }
 
   // The back key, true when the overlay took it. Adverts and the consent dialog ignore it, as
   // on a phone, except an interstitial the person may already close, which it closes.

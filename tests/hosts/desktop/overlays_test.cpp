@@ -312,8 +312,11 @@ TEST_F(OverlayOverScene, a_press_made_before_an_advert_came_up_does_not_tap_what
 TEST_F(OverlayOverScene, a_press_that_slides_off_a_button_answers_nothing) {
   show_form();
   overlay.press(pointer, &f.scene(), vp, at({755, 670}), input);
+  EXPECT_TRUE(overlay.held()) << "so the host sends it the moves";
+  EXPECT_FALSE(pointer.held());
   overlay.move(pointer, &f.scene(), vp, at({540, 1000}), input);
   overlay.release(pointer, &f.scene(), vp, at({540, 1000}), input);
+  EXPECT_FALSE(overlay.held());
   EXPECT_TRUE(answers.empty());
   EXPECT_TRUE(consent.form_on_screen());
 }
