@@ -177,7 +177,29 @@ FramePacer::State DesktopHost::pacer_state() {
 void DesktopHost::pointer(PointerStep step, engine::Vec2 point) {
   engine::Scene* scene = engine_->scene();
   const auto vp = viewport();
-  // The overlay sees the pointer first and passes on to the scene what is not its own.
+  // The share sheet, a chooser over the whole app, takes the pointer while it is open; then the
+  // overlay, which passes on to the scene what is not its own.
+  const engine::Vec2 canvas_point = vp.to_canvas(point);
+  bool sheet = false;
+  switch (step) {
+    case PointerStep::Press:
+      sheet = share_sheet_.press(canvas_point);
+      break;
+    case PointerStep::Move:
+      sheet = share_sheet_.is_open();
+      share_sheet_.move(canvas_point);
+      break;
+    case PointerStep::Release:
+      sheet = share_sheet_.release(canvas_point);
+      break;
+  }
+  input_pending_ = true;
+  redraw_ = true;
+  if (sheet) {
+    pointer_.cancel();
+    overlay_->cancel();
+    return;
+  }
   switch (step) {
     case PointerStep::Press:
       overlay_->press(pointer_, scene, vp, point, next_input_);
@@ -189,21 +211,14 @@ void DesktopHost::pointer(PointerStep step, engine::Vec2 point) {
       overlay_->release(pointer_, scene, vp, point, next_input_);
       break;
   }
-  input_pending_ = true;
-  redraw_ = true;
 }
 
 bool DesktopHost::pointer_held() const {
-  return pointer_.held() || overlay_->held();
+  return pointer_.held() || overlay_->held() || share_sheet_.is_open();
 }
 
 void DesktopHost::handle(const SDL_Event& e) {
   const auto vp = viewport();
-  // SHARE SHEET: with its drawing wired (see draw()), give it the pointer and the back key
-  // first: while share_sheet_.is_open(), pointer presses, moves and releases go to
-  // share_sheet_.press/move/release(vp.to_canvas(point)) after pointer_.cancel(), and the back
-  // key to share_sheet_.back_key(); redraw after each. Until then it stays off the input path,
-  // so a sheet nobody can see never swallows a tap.
   switch (e.type) {
     case SDL_QUIT:
       closing_ = true;
@@ -212,13 +227,14 @@ void DesktopHost::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         pointer_.cancel();
         overlay_->cancel();
+        share_sheet_.cancel();
         finger_ = -1;
       }
       redraw_ = true;  // exposed, resized, restored: repaint what is there
       break;
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-        if (!overlay_->back_key(vp)) {
+        if (!share_sheet_.back_key() && !overlay_->back_key(vp)) {
           next_input_.back_key_down = true;
         }
         input_pending_ = true;
@@ -294,10 +310,20 @@ void DesktopHost::draw() {
   }
   sdl_->scene_renderer->draw(scene, state);
   overlay_->draw(*sdl_->scene_renderer);
-  // SHARE SHEET: draw it over the scene once the renderer can draw a layer without clearing
-  // (the overlay layer): while share_sheet_.is_open(), add_to_layer(share_sheet_.picture(),
-  // layer) into a Scene kept for the purpose and draw it over, with the part named as the
-  // pressed control (share_sheet_.pressed()) as DrawState::pressed.
+  if (share_sheet_.is_open()) {
+    const ShareSheetPicture picture = share_sheet_.picture();
+    engine::Scene layer(*engine_, -1);  // never loaded: only drawn
+    add_to_layer(picture, layer);
+    engine::render::DrawState sheet_state;
+    const ShareSheetControl pressed = share_sheet_.pressed();
+    for (const ShareSheetPart& part : picture) {
+      if (pressed != ShareSheetControl::None && part.control == pressed) {
+        sheet_state.pressed = layer.find(part.name);
+        break;
+      }
+    }
+    sdl_->scene_renderer->draw_over(layer, sheet_state);
+  }
   SDL_RenderPresent(sdl_->renderer.get());
   redraw_ = false;
   overlay_redraw_at_.reset();

@@ -88,8 +88,8 @@ class DesktopHost {
   int log_sink_ = 0;
   FramePacer pacer_;
   PointerInput pointer_;
-  // Opened by the app's share chooser; its drawing and input are not wired into the frame yet
-  // (see draw() and handle()).
+  // Opened by the app's share chooser; drawn over everything, it takes the pointer and the back
+  // key first while open.
   ShareSheet share_sheet_{sdl_clipboard};
   engine::FrameInput next_input_;
   bool input_pending_ = false;
