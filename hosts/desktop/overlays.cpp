@@ -95,8 +95,10 @@ void add_banner(const OverlayState::Banner& banner, OverlayPicture& out) {
   }
   const bool upright = banner.place == Place::Left || banner.place == Place::Right;
   out.push_back(box("banner", centre, size, kBannerColor, OverlayControl::Banner));
-  out.push_back(label("banner_text", centre, {size.x - 20, size.y}, "Advertisement",
-                      kBannerTextColor, upright ? 22.0f : 48.0f));
+  // An upright banner is too narrow for the word on one line.
+  out.push_back(label("banner_text", centre, {size.x - 20, size.y},
+                      upright ? "Advert-\nisement" : "Advertisement", kBannerTextColor,
+                      upright ? 30.0f : 48.0f));
   // The badge sits in the banner's top-left corner.
   const Vec2 badge_size{76, 46};
   const Vec2 badge_centre{centre.x - size.x / 2 + 12 + badge_size.x / 2,
