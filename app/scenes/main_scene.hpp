@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/scenes/scene_style.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/operation_registry.hpp"
 #include "engine/core/scene.hpp"
@@ -22,10 +23,11 @@ inline constexpr int kMainSceneIndex = 2;
 
 // Reference-canvas geometry (local positions are relative to the parent's centre, y up).
 inline constexpr engine::Vec2 kCanvasSize{1080.0f, 1920.0f};
-inline constexpr engine::Vec2 kButtonSize{760.0f, 150.0f};
-inline constexpr engine::Vec2 kSmallButtonSize{300.0f, 120.0f};
-inline constexpr float kTitleY = 760.0f;
-inline constexpr float kBackButtonY = -820.0f;
+inline constexpr engine::Vec2 kButtonSize{760.0f, 130.0f};
+inline constexpr engine::Vec2 kHalfButtonSize{370.0f, 130.0f};
+inline constexpr engine::Vec2 kSmallButtonSize{320.0f, 110.0f};
+inline constexpr float kTitleY = style::kTitleY;
+inline constexpr float kBackButtonY = -830.0f;
 
 // What the skeleton built, for the area builders that fill the screens.
 struct MainSceneLayout {
@@ -35,6 +37,8 @@ struct MainSceneLayout {
   backAndroid1& back_handler;
   load_notad& scene_loader;
   std::array<engine::ScreenObject*, 14> screens{};  // s1 .. s14
+  // What SetGameName paints when the scene starts; every area adds its buttons and titles.
+  ThemeLists theme;
 
   engine::ScreenObject* LoadingText = nullptr;
   engine::ScreenObject* backAds = nullptr;
@@ -55,16 +59,25 @@ struct MainSceneLayout {
 };
 
 // A button object named `name` on `parent`, with a child text object `<name>Label` reading
-// `label`. Bind it with layout.binding(...) and add_binding.
-engine::ScreenObject& add_labelled_button(engine::ScreenObject& parent, std::string name,
-                                          std::string label, engine::Vec3 position,
-                                          engine::Vec2 size = kButtonSize);
+// `label`, both painted by the theme. Bind it with layout.binding(...) and add_binding.
+engine::ScreenObject& add_labelled_button(MainSceneLayout& layout, engine::ScreenObject& parent,
+                                          std::string name, std::string label,
+                                          engine::Vec3 position, engine::Vec2 size = kButtonSize);
 // A button calling MainMenu's plain switch (NotAd) to `target`.
 engine::ScreenObject& add_nav_button(MainSceneLayout& layout, engine::ScreenObject& parent,
                                      std::string name, std::string label, engine::Vec3 position,
-                                     engine::ScreenObject& target);
-// A title text object `<screen name>Title` ("s3Title") at the top of a screen.
-engine::ScreenObject& add_title(engine::ScreenObject& screen, std::string title);
+                                     engine::ScreenObject& target, engine::Vec2 size = kButtonSize);
+// A title text object `<screen name>Title` ("s3Title") at the top of a screen, with its bar
+// `<screen name>TitleBar`, both painted by the theme.
+engine::ScreenObject& add_title(MainSceneLayout& layout, engine::ScreenObject& screen,
+                                std::string title);
+// A Back button at the bottom of a screen.
+engine::ScreenObject& add_back_button(MainSceneLayout& layout, engine::ScreenObject& screen,
+                                      std::string name, engine::ScreenObject& target);
+// A label `name` with SetSplashName, which writes the current add-on's name into it each time
+// its screen is shown.
+engine::ScreenObject& add_add_on_name(engine::ScreenObject& screen, const std::string& name,
+                                      engine::Vec3 position, engine::Vec2 size);
 
 void build_main_scene(engine::Scene& scene);
 

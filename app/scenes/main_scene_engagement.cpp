@@ -4,9 +4,12 @@
 #include "app/engagement/rating.hpp"
 #include "app/engagement/share.hpp"
 #include "app/scenes/main_scene.hpp"
+#include "app/scenes/scene_texts.hpp"
 
 namespace app {
 namespace {
+
+namespace texts = scene_texts;
 
 constexpr engine::Color kBackdropColor{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr engine::Color kPanelColor = engine::Color::rgb(0xf4, 0xec, 0xd8);
@@ -18,7 +21,7 @@ constexpr engine::Vec2 kStarSize{130.0f, 130.0f};
 engine::Button* add_star(engine::ScreenObject& panel, const std::string& name, int index,
                          engine::Color color) {
   auto& star = panel.add_child(name);
-  star.set_local_position({(static_cast<float>(index) - 2.0f) * kStarSpacing, 60.0f, 0.0f});
+  star.set_local_position({(static_cast<float>(index) - 2.0f) * kStarSpacing, 70.0f, 0.0f});
   star.set_size(kStarSize);
   star.add_image().set_color(color);
   auto& label = star.add_child(name + "Label");
@@ -40,13 +43,17 @@ void add_engagement_controls(MainSceneLayout& layout) {
   grey.add_image().set_color(kBackdropColor);
   grey.set_active(false);
   auto& rat = layout.canvas.add_child("rat");
-  rat.set_size({900.0f, 760.0f});
+  rat.set_size({900.0f, 780.0f});
   rat.add_image().set_color(kPanelColor);
   rat.set_active(false);
   auto& question = rat.add_child("ratTitle");
-  question.set_local_position({0.0f, 250.0f, 0.0f});
-  question.set_size({820.0f, 120.0f});
-  question.add_text("Do you like the app? Rate it!").font_size = 56.0f;
+  question.set_local_position({0.0f, 255.0f, 0.0f});
+  question.set_size({820.0f, 170.0f});
+  auto& question_text = question.add_text(texts::local(texts::kRateQuestion));
+  question_text.font_size = 48.0f;
+  question_text.bold = true;
+  question_text.set_color(style::kPlainTitle);
+  layout.theme.Title.push_back(&question_text);
   layout.rating_panel = &rat;
   layout.rating_backdrop = &grey;
 
@@ -70,29 +77,35 @@ void add_engagement_controls(MainSceneLayout& layout) {
   auto& closer = rat.add_component<CloseRat>();
   closer.rat = rat.image();
   closer.grey = grey.image();
-  auto& close = add_labelled_button(rat, "close", "Close", {0.0f, -220.0f, 0.0f});
+  // The store button and the close button share a place: the stars show one of them.
+  auto& close =
+      add_labelled_button(layout, rat, "close", texts::local(texts::kClose), {0.0f, -120.0f, 0.0f});
   close.button()->add_binding(layout.binding("CloseRat.CloseRate", closer));
   close.set_active(false);
   stars.close = close.button();
-  auto& market = add_labelled_button(rat, "market", "Rate in the store", {0.0f, -220.0f, 0.0f});
+  auto& market = add_labelled_button(layout, rat, "market", texts::local(texts::kRateInStore),
+                                     {0.0f, -120.0f, 0.0f});
   market.button()->add_binding(layout.binding("CloseRat.Open", closer));
   market.button()->add_binding(layout.binding("CloseRat.CloseRate", closer));
   market.set_active(false);
   stars.market = market.button();
-  auto& later =
-      add_labelled_button(rat, "btnRateLater", "Not now", {0.0f, -340.0f, 0.0f}, kSmallButtonSize);
+  auto& later = add_labelled_button(layout, rat, "btnRateLater", texts::local(texts::kNotNow),
+                                    {0.0f, -290.0f, 0.0f}, kSmallButtonSize);
   later.button()->add_binding(layout.binding("CloseRat.CloseRate", closer));
 
   // The dialog opens by itself half a second after the home screen is first shown...
   auto& prompt = menu.add_child("ratePrompt");
   prompt.add_component<Rat>().rat = rat.image();
   // ...and again from the home screen's button.
-  auto& rate = add_labelled_button(menu, "btnRate", "Rate us", {0.0f, -100.0f, 0.0f});
+  auto& rate = add_labelled_button(layout, menu, "btnRate", texts::local(texts::kRateUs),
+                                   {-195.0f, -485.0f, 0.0f}, kHalfButtonSize);
   rate.button()->add_binding(layout.binding("Rat.startRate", *prompt.get_component<Rat>()));
 
-  auto& share = add_labelled_button(menu, "btnShare", "Share", {0.0f, -300.0f, 0.0f});
+  auto& share = add_labelled_button(layout, menu, "btnShare", texts::local(texts::kShare),
+                                    {195.0f, -485.0f, 0.0f}, kHalfButtonSize);
   share.button()->add_binding(layout.binding("Share.OnShareClicked", share.add_component<Share>()));
-  auto& policy = add_labelled_button(menu, "btnPolicy", "Privacy policy", {0.0f, -500.0f, 0.0f});
+  auto& policy = add_labelled_button(layout, menu, "btnPolicy", texts::local(texts::kPrivacyPolicy),
+                                     {0.0f, -635.0f, 0.0f});
   policy.button()->add_binding(
       layout.binding("OpenPolicy.Click", policy.add_component<OpenPolicy>()));
 }

@@ -1,0 +1,87 @@
+// The shared look of the layouts.
+#include "app/scenes/scene_style.hpp"
+
+#include <utility>
+
+#include "app/catalogue/presentation.hpp"
+
+namespace app {
+
+engine::ScreenObject& add_themed_button(ThemeLists& theme, engine::ScreenObject& parent,
+                                        const std::string& name, std::string label,
+                                        engine::Vec3 position, engine::Vec2 size,
+                                        std::string label_name) {
+  auto& button = parent.add_child(name);
+  button.set_local_position(position);
+  button.set_size(size);
+  button.add_button();
+  // The face sits on the button object itself, under its label.
+  auto& face = button.add_image();
+  face.set_color(style::kPlainButton);
+  auto& text_object = button.add_child(label_name.empty() ? name + "Label" : std::move(label_name));
+  text_object.set_size({size.x - 40.0f, size.y});
+  auto& text = text_object.add_text(std::move(label));
+  text.set_color(style::kPlainLabel);
+  text.font_size = size.y < 120.0f ? 44.0f : style::kLabelFontSize;
+  text.bold = true;
+  theme.buttons.push_back(&face);
+  theme.buttonsText.push_back(&text);
+  return button;
+}
+
+engine::ScreenObject& add_themed_title(ThemeLists& theme, engine::ScreenObject& parent,
+                                       const std::string& name, std::string title, float y,
+                                       float font_size) {
+  auto& object = parent.add_child(name);
+  object.set_local_position({0.0f, y, 0.0f});
+  object.set_size({1000.0f, 130.0f});
+  auto& text = object.add_text(std::move(title));
+  text.set_color(style::kPlainTitle);
+  text.font_size = font_size;
+  text.bold = true;
+  auto& bar = parent.add_child(name + "Bar");
+  bar.set_local_position({0.0f, y - 72.0f, 0.0f});
+  bar.set_size({200.0f, 10.0f});
+  bar.add_image().set_color(style::kPlainTitle);
+  theme.Title.push_back(&text);
+  theme.Title1.push_back(&bar);
+  return object;
+}
+
+engine::Text& add_body_text(engine::ScreenObject& parent, const std::string& name, std::string text,
+                            engine::Vec3 position, engine::Vec2 size, float font_size,
+                            engine::Color color) {
+  auto& object = parent.add_child(name);
+  object.set_local_position(position);
+  object.set_size(size);
+  auto& body = object.add_text(std::move(text));
+  body.set_color(color);
+  body.font_size = font_size;
+  return body;
+}
+
+engine::ScreenObject& add_panel(engine::ScreenObject& parent, const std::string& name,
+                                engine::Vec3 position, engine::Vec2 size, engine::Color color,
+                                const std::string& sprite) {
+  auto& object = parent.add_child(name);
+  object.set_local_position(position);
+  object.set_size(size);
+  auto& image = object.add_image();
+  image.set_color(color);
+  if (!sprite.empty()) {
+    image.set_sprite(sprite);
+  }
+  return object;
+}
+
+SetGameName& add_theme(engine::ScreenObject& holder, const ThemeLists& theme) {
+  auto& painter = holder.add_component<SetGameName>();
+  painter.Loading = theme.Loading;
+  painter.buttons = theme.buttons;
+  painter.buttonsText = theme.buttonsText;
+  painter.Title = theme.Title;
+  painter.Title1 = theme.Title1;
+  return painter;
+}
+
+}  // namespace app
