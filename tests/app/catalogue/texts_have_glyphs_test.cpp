@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/catalogue/app_config.hpp"
+#include "app/scenes/scene_texts.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace {
@@ -27,6 +28,21 @@ TEST(AppConfigTexts, have_a_glyph_for_every_character_in_the_packaged_font) {
       const auto missing = engine::render::glyphs_missing_from_font(field.value, assets, bold);
       EXPECT_TRUE(missing.empty()) << "AppConfig." << field.name << (bold ? " (bold)" : "")
                                    << " lacks" << code_points(missing);
+    }
+  }
+}
+
+TEST(SceneTexts, have_a_glyph_for_every_character_in_every_language_in_the_packaged_font) {
+  const std::string assets = ADDON_PACKAGE_DIR "/assets";
+  for (const app::LocalisedTexts* texts : app::scene_texts::all()) {
+    for (const std::string* text :
+         {&texts->english, &texts->russian, &texts->spanish, &texts->portuguese, &texts->arabic}) {
+      // Titles and labels are bold, captions regular.
+      for (const bool bold : {false, true}) {
+        const auto missing = engine::render::glyphs_missing_from_font(*text, assets, bold);
+        EXPECT_TRUE(missing.empty())
+            << '"' << *text << '"' << (bold ? " (bold)" : "") << " lacks" << code_points(missing);
+      }
     }
   }
 }
