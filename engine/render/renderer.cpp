@@ -255,15 +255,20 @@ struct Renderer::Impl {
       return out;
     }
     const TextScript script = script_of(text.text());
-    // Both fail harmlessly when SDL_ttf was built without HarfBuzz: the text is then drawn
-    // unshaped, as stored.
-    TTF_SetFontDirection(f, script.right_to_left ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    TTF_SetFontScriptName(f, script.iso15924);
-    TTF_SetFontWrappedAlign(f, text.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                               : text.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                : TTF_WRAPPED_ALIGN_CENTER);
-    const SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(
-        f, text.text().c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
+    SurfacePtr surface;
+    if (script.right_to_left) {
+      surface = render_right_to_left(f, text, wrap);
+    } else {
+      // Fails harmlessly when SDL_ttf was built without HarfBuzz: the text is then drawn
+      // unshaped, as stored.
+      TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+      TTF_SetFontScriptName(f, script.iso15924);
+      TTF_SetFontWrappedAlign(f, text.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                 : text.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+      surface.reset(TTF_RenderUTF8_Blended_Wrapped(
+          f, text.text().c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
+    }
     if (!surface) {
       log::error("renderer: cannot draw the text \"" + text.text() + "\": " + TTF_GetError());
       return out;
@@ -275,6 +280,111 @@ struct Renderer::Impl {
       out.height = surface->h;
     }
     return out;
+  }
+
+  // A right-to-left text is wrapped here, line by line, rather than by SDL_ttf: its wrapped
+  // rendering lets the lines of a shaped Arabic paragraph overlap, and it shapes a whole line in
+  // one direction, which would show a Latin name inside the line backwards. Each line is cut
+  // into runs of one direction; the first run is drawn rightmost.
+  SurfacePtr render_right_to_left(TTF_Font* f, const Text& text, int wrap) {
+    // Measured as shaped: unjoined Arabic letters are wider than joined ones.
+    TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
+    TTF_SetFontScriptName(f, script_of(text.text()).iso15924);
+    const auto measure = [f](const std::string& s) {
+      int w = 0;
+      TTF_SizeUTF8(f, s.c_str(), &w, nullptr);
+      return w;
+    };
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.text().size()) {
+      std::size_t end = text.text().find('\n', start);
+      if (end == std::string::npos) {
+        end = text.text().size();
+      }
+      const std::string paragraph = text.text().substr(start, end - start);
+      start = end + 1;
+      std::string line;
+      std::size_t word_start = 0;
+      while (word_start <= paragraph.size()) {
+        std::size_t word_end = paragraph.find(' ', word_start);
+        if (word_end == std::string::npos) {
+          word_end = paragraph.size();
+        }
+        const std::string word = paragraph.substr(word_start, word_end - word_start);
+        word_start = word_end + 1;
+        if (word.empty()) {
+          continue;
+        }
+        const std::string longer = line.empty() ? word : line + ' ' + word;
+        if (!line.empty() && measure(longer) > wrap) {
+          lines.push_back(line);
+          line = word;
+        } else {
+          line = longer;
+        }
+      }
+      lines.push_back(line);
+    }
+
+    // SDL_ttf makes a piece taller than the font where marks rise above it (the shadda over a
+    // letter, say) and keeps the baseline lower by as much: each line makes room for its
+    // tallest piece and sets every piece on one baseline.
+    const int font_height = TTF_FontHeight(f);
+    const int line_skip = TTF_FontLineSkip(f);
+    struct Line {
+      std::vector<SurfacePtr> pieces;
+      int width = 0;
+      int rise = 0;  // rows above the font's height
+    };
+    const int space = measure(" ");
+    std::vector<Line> laid;
+    int width = 1;
+    int height = 0;
+    for (const std::string& line : lines) {
+      Line out;
+      for (const TextRun& run : right_to_left_runs(line)) {
+        const TextScript script = script_of(run.text);
+        TTF_SetFontDirection(f, run.right_to_left ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(f, script.iso15924);
+        SurfacePtr piece(
+            TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (!piece) {
+          return nullptr;
+        }
+        out.width += (out.pieces.empty() ? 0 : space) + piece->w;
+        out.rise = std::max(out.rise, piece->h - font_height);
+        out.pieces.push_back(std::move(piece));
+      }
+      width = std::max(width, out.width);
+      height += line_skip + out.rise;
+      laid.push_back(std::move(out));
+    }
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, height), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+      return nullptr;
+    }
+    SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+    int y = 0;
+    for (Line& line : laid) {
+      int right = width;  // right-aligned, the natural side of the script
+      if (text.align == TextAlign::Center) {
+        right = width - (width - line.width) / 2;
+      } else if (text.align == TextAlign::Left) {
+        right = line.width;
+      }
+      for (SurfacePtr& piece : line.pieces) {
+        const int rise = std::max(0, piece->h - font_height);
+        SDL_Rect at{right - piece->w, y + line.rise - rise, piece->w, piece->h};
+        // Blended, so a piece's transparent margin never erases a neighbour's glyphs.
+        SDL_SetSurfaceBlendMode(piece.get(), SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(piece.get(), nullptr, surface.get(), &at);
+        right -= piece->w + space;
+      }
+      y += line_skip + line.rise;
+    }
+    return surface;
   }
 
   void draw_object(const ScreenObject& o, const Viewport& viewport, const DrawState& state) {

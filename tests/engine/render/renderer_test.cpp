@@ -283,6 +283,68 @@ TEST(TextScript, is_taken_from_the_first_letter_of_a_script) {
   EXPECT_EQ(engine::render::decode_utf8("a\xE2\x82"), (std::u32string{U'a', U'\uFFFD'}));
 }
 
+TEST(TextScript, cuts_a_right_to_left_line_where_a_latin_name_runs_left_to_right) {
+  using engine::render::TextRun;
+  struct Case {
+    const char* line;
+    std::vector<TextRun> runs;
+  };
+  const Case cases[] = {
+      {"يضيف Furniture Plus إلى مبانيك",
+       {{"يضيف", true}, {"Furniture Plus", false}, {"إلى مبانيك", true}}},
+      {"مرحبا", {{"مرحبا", true}}},
+      // Digits and punctuation stay with what they follow; a line may open with them.
+      {"سكن 3", {{"سكن 3", true}}},
+      {"افتح Minecraft 1.20 الآن", {{"افتح", true}, {"Minecraft 1.20", false}, {"الآن", true}}},
+      {"12 مرحبا", {{"12 مرحبا", true}}},
+      // Extra spaces make no empty runs.
+      {"  مرحبا   Hello  ", {{"مرحبا", true}, {"Hello", false}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(engine::render::right_to_left_runs(c.line), c.runs);
+  }
+}
+
+TEST(Renderer, wraps_an_arabic_paragraph_into_lines_that_do_not_overlap) {
+  // Marks over letters (the shadda and tanwin of "لكلٍّ") make SDL_ttf's own wrapping draw lines
+  // over each other; the renderer's lines are each a full line apart.
+  const std::string paragraph =
+      "تضيف إضافة «العصي السحرية» إلى اللعبة اثنتي عشرة عصًا، لكلٍّ منها تعويذتها الخاصة: كرات "
+      "النار والصواعق والشفاء والتحليق وغير ذلك الكثير. اصنع عصًا من عود وجوهرة مثل الزمرد أو "
+      "شظية الجمشت أو الألماس، ثم أمسكها والمس الشاشة لإلقاء تعويذتها.";
+  render_test::SceneFixture f([&](engine::Scene& s) {
+    auto& text = s.add_root("paragraph");
+    text.set_size({980, 400});
+    auto& t = text.add_text(paragraph);
+    t.set_color(Color::white());
+    t.font_size = 36.0f;
+  });
+  const Drawn drawn(f.scene(), 1080, 1920);
+  const auto r = engine::render::screen_rect(f.get("paragraph"), drawn.viewport);
+  // Rows with glyphs come in bands, one per line, with empty rows between them.
+  std::vector<bool> inked;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+    bool any = false;
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w) && !any; ++x) {
+      any = drawn.target.pixel(x, y).r > 128;
+    }
+    inked.push_back(any);
+  }
+  // No band is taller than one line with its marks: two lines run together would be.
+  int bands = 0;
+  int tallest = 0;
+  int run = 0;
+  for (std::size_t i = 0; i < inked.size(); ++i) {
+    run = inked[i] ? run + 1 : 0;
+    bands += inked[i] && (i == 0 || !inked[i - 1]) ? 1 : 0;
+    tallest = std::max(tallest, run);
+  }
+  EXPECT_GE(bands, 3);
+  EXPECT_LT(tallest, 36 * 3 / 2) << "the paragraph's lines run into each other";
+}
+
 class Sprites : public ::testing::Test {
  protected:
   Sprites() {
