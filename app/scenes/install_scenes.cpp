@@ -8,7 +8,9 @@
 #include "app/catalogue/app_config.hpp"
 #include "app/catalogue/language.hpp"
 #include "app/catalogue/select_mod.hpp"
+#include "app/engagement/rating.hpp"
 #include "app/install/down.hpp"
+#include "app/install/load_file.hpp"
 #include "app/scenes/main_scene.hpp"
 #include "app/scenes/scene_style.hpp"
 #include "app/scenes/scene_texts.hpp"
@@ -31,6 +33,93 @@ constexpr LoadingScene kLoadingScenes[] = {
 };
 
 namespace texts = scene_texts;
+
+constexpr engine::Color kFilledStar = engine::Color::rgb(0xff, 0xc8, 0x2e);
+constexpr engine::Color kEmptyStar = engine::Color::rgb(0x8a, 0x8a, 0x8a);
+constexpr engine::Color kDialogPanel = engine::Color::rgb(0xf4, 0xec, 0xd8);
+
+// A row that prepares another add-on: its name, a progress bar with its percentage, and a
+// button running that add-on's own install progress. Once it has completed, the button reads
+// the install label and a press loads that add-on's install scene.
+void add_prepare_row(engine::Scene& scene, engine::ScreenObject& root, ThemeLists& theme,
+                     InstallProgress& progress, const char* operation, int add_on, float y) {
+  const std::string prefix = "prepare" + std::to_string(add_on);
+  add_body_text(root, prefix + "Name", texts::add_on_name(add_on), {-150.0f, y + 55.0f, 0.0f},
+                {600.0f, 60.0f}, 40.0f);
+  auto& track =
+      add_panel(root, prefix + "Track", {-150.0f, y, 0.0f}, {600.0f, 36.0f}, style::kTrack);
+  auto& bar = track.add_child(prefix + "Bar");
+  bar.set_size({600.0f, 36.0f});
+  auto& bar_image = bar.add_image();
+  bar_image.set_fill_amount(0.0f);
+  theme.buttons.push_back(&bar_image);
+  auto& percent = add_body_text(root, prefix + "Percent", "", {-150.0f, y - 45.0f, 0.0f},
+                                {600.0f, 50.0f}, 34.0f);
+  auto& button = add_themed_button(theme, root, prefix + "Button", texts::local(texts::kDownload),
+                                   {320.0f, y, 0.0f}, {300.0f, 120.0f}, prefix + "ButtonText");
+  progress.loadingImage = &bar_image;
+  progress.loadingText = &percent;
+  progress.btnText = scene.get(prefix + "ButtonText").text();
+  progress.btnInstall = button.button();
+  button.button()->add_binding(scene.engine().operations().bind(operation, progress));
+}
+
+// The rating dialog of an install scene: Rat opens it half a second after the scene loads; Stars
+// lights the chosen stars; CloseRatImage closes the panel or opens the store page.
+void add_rating_dialog(engine::Scene& scene, engine::ScreenObject& root, ThemeLists& theme) {
+  auto& ops = scene.engine().operations();
+  auto& rat = root.add_child("rat");
+  rat.set_size({900.0f, 780.0f});
+  rat.add_image().set_color(kDialogPanel);
+  rat.set_active(false);
+  auto& question = rat.add_child("ratTitle");
+  question.set_local_position({0.0f, 270.0f, 0.0f});
+  question.set_size({820.0f, 120.0f});
+  question.add_text(texts::local(texts::kRateQuestion)).font_size = 52.0f;
+
+  auto& stars = rat.add_component<Stars>();
+  const char* const handlers[] = {"Stars.Close1", "Stars.Close2", "Stars.Close3", "Stars.Market1",
+                                  "Stars.Market2"};
+  engine::Button** empty[] = {&stars.button1, &stars.button2, &stars.button3, &stars.button4,
+                              &stars.button5};
+  engine::Button** filled[] = {&stars.button11, &stars.button22, &stars.button33, &stars.button44,
+                               &stars.button55};
+  for (int i = 0; i < 5; ++i) {
+    const std::string n = std::to_string(i + 1);
+    for (int lit = 0; lit < 2; ++lit) {
+      auto& star = rat.add_child(lit ? "button" + n + n : "button" + n);
+      star.set_local_position({(static_cast<float>(i) - 2.0f) * 150.0f, 80.0f, 0.0f});
+      star.set_size({130.0f, 130.0f});
+      star.add_image().set_color(lit ? kFilledStar : kEmptyStar);
+      auto& glyph = star.add_child(star.name() + "Label");
+      glyph.set_size({130.0f, 130.0f});
+      auto& text = glyph.add_text("\u2605");
+      text.font_size = 96.0f;
+      text.set_color(engine::Color::white());
+      engine::Button& button = star.add_button();
+      button.add_binding(ops.bind(handlers[i], stars));
+      *(lit ? filled[i] : empty[i]) = &button;
+    }
+  }
+  auto& closer = rat.add_component<CloseRatImage>();
+  closer.rat = rat.image();
+  auto& close = add_themed_button(theme, rat, "close", texts::local(texts::kClose),
+                                  {0.0f, -130.0f, 0.0f}, {600.0f, 130.0f});
+  close.button()->add_binding(ops.bind("CloseRatImage.CloseRate", closer));
+  stars.close = close.button();
+  auto& market = add_themed_button(theme, rat, "market", texts::local(texts::kRateInStore),
+                                   {0.0f, -130.0f, 0.0f}, {600.0f, 130.0f});
+  market.button()->add_binding(ops.bind("CloseRatImage.Open", closer));
+  market.button()->add_binding(ops.bind("CloseRatImage.CloseRate", closer));
+  stars.market = market.button();
+  auto& later = add_themed_button(theme, rat, "btnRateLater", texts::local(texts::kNotNow),
+                                  {0.0f, -290.0f, 0.0f}, kSmallButtonSize);
+  later.button()->add_binding(ops.bind("CloseRatImage.CloseRate", closer));
+
+  auto& prompt = root.add_child("ratePrompt");
+  prompt.set_size({0.0f, 0.0f});
+  prompt.add_component<Rat>().rat = rat.image();
+}
 
 std::string installing_text(int add_on) {
   return texts::with(texts::local(texts::kInstallingMessage), "{name}", texts::add_on_name(add_on));
@@ -66,6 +155,19 @@ void build_loading_scene(engine::Scene& scene, const LoadingScene& layout) {
   auto& loader = root.add_component<load_notad>();
   back.button()->add_binding(
       scene.engine().operations().bind("load_notad.LoadScene", loader, kMainSceneIndex));
+
+  if (layout.index == kInstallSceneCurrent) {
+    // The next step after one install: prepare add-ons 2 and 3 as well, each through its own
+    // progress class, whose completion leads to that add-on's own install scene (16, 21).
+    add_prepare_row(scene, root, theme, root.add_component<LoadFileMC_2>(),
+                    "LoadFileMC_2.LoadingFile", 2, -440.0f);
+    add_prepare_row(scene, root, theme, root.add_component<LoadFileMC_3>(),
+                    "LoadFileMC_3.LoadingFile", 3, -640.0f);
+    // The reduced variant sits here too; its entry point does nothing, so no control calls it.
+    root.add_component<LoadFileMC_1>();
+  } else {
+    add_rating_dialog(scene, root, theme);
+  }
   add_theme(theme_object, theme);
 }
 

@@ -10,6 +10,7 @@
 #include "app/catalogue/presentation.hpp"
 #include "app/scenes/scene_texts.hpp"
 #include "app/shell/back_android1.hpp"
+#include "app/shell/inert_components.hpp"
 #include "app/shell/load_notad.hpp"
 #include "app/shell/main_menu.hpp"
 #include "engine/core/engine.hpp"
@@ -187,6 +188,11 @@ void build_main_scene(engine::Scene& scene) {
   auto& loader_object = canvas.add_child("sceneLoader");
   loader_object.set_size({0.0f, 0.0f});
   auto& loader = loader_object.add_component<load_notad>();
+  // The app's inert components live with the controllers: none has behaviour of its own.
+  loader_object.add_component<load_scene>();
+  menu_object.add_component<MyAppStart>();
+  menu_object.add_component<ad>();
+  menu_object.add_component<ShowInterstitialScript>();
 
   MainSceneLayout layout{scene, canvas, menu, back, loader, screens, {}};
   build_start_screen(layout);

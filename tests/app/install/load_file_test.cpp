@@ -164,11 +164,14 @@ TEST_F(LoadFileTest, APressAfterCompletionLoadsTheClassesSceneAtOnce) {
   for (const Row& row :
        {Row{"LoadFile", "LoadFile.A", 11}, Row{"LoadFileMC_2", "LoadFileMC_2.A", 16},
         Row{"LoadFileMC_3", "LoadFileMC_3.A", 21}}) {
+    // What the loaded scene runs by itself (its rating prompt, say), without any press.
+    load_scene(row.scene);
+    const auto scene_own = engine_->scheduler().live_count();
     load_scene(kTestScene);
     ASSERT_TRUE(engine::ProcessState::instance().set(row.flag, "true").ok());
     press(row.variant);  // the load happens at the end of the press's frame
     EXPECT_EQ(scene_index(), row.scene) << row.variant;
-    EXPECT_EQ(engine_->scheduler().live_count(), 0u) << row.variant << ": no animation";
+    EXPECT_EQ(engine_->scheduler().live_count(), scene_own) << row.variant << ": no animation";
     engine::ProcessState::instance().reset_all();
   }
 }
