@@ -66,10 +66,22 @@ std::optional<std::string> need_number(const std::string& text, double low, doub
   return std::nullopt;
 }
 
+// A float read off the screen against the flow's number, both as printed with 7 digits.
+Verdict same_float(float found, const std::string& want) {
+  const std::string printed = seven_digits(found);
+  return printed == seven_digits(static_cast<float>(*parse_number(want))) ? Verdict::pass()
+                                                                          : Verdict::fail(printed);
+}
+
 }  // namespace
 
 void add_builtin_commands(HeadlessHost& host) {
   HeadlessHost* h = &host;
+  const auto second_is_number = [](const Args& a) -> std::optional<std::string> {
+    if (!parse_number(a[1]))
+      return a[1] + " is not a number";
+    return std::nullopt;
+  };
 
   // Time
   host.add_command({"wait", 1, 1, false, [](const Args& a) { return need_number(a[0], 0, 1e6); },
@@ -336,23 +348,14 @@ void add_builtin_commands(HeadlessHost& host) {
                         return Verdict::pass();
                       return Verdict::fail("\"" + o->text()->text() + "\"");
                     }});
-  host.add_command({"expect fill", 2, 2, true,
-                    [](const Args& a) -> std::optional<std::string> {
-                      if (!parse_number(a[1]))
-                        return a[1] + " is not a number";
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
+  host.add_command({"expect fill", 2, 2, true, second_is_number, [h](const Args& a) {
                       Verdict why;
                       engine::ScreenObject* o = h->find_object(a[0], why);
                       if (!o)
                         return why;
                       if (!o->image())
                         return Verdict::fail(a[0] + " has no image element");
-                      const std::string found = seven_digits(o->image()->fill_amount());
-                      const std::string want =
-                          seven_digits(static_cast<float>(*parse_number(a[1])));
-                      return found == want ? Verdict::pass() : Verdict::fail(found);
+                      return same_float(o->image()->fill_amount(), a[1]);
                     }});
   host.add_command({"expect color", 2, 2, true,
                     [](const Args& a) -> std::optional<std::string> {
@@ -377,21 +380,12 @@ void add_builtin_commands(HeadlessHost& host) {
                       }
                       return found == upper(a[1]) ? Verdict::pass() : Verdict::fail(found);
                     }});
-  host.add_command({"expect y", 2, 2, true,
-                    [](const Args& a) -> std::optional<std::string> {
-                      if (!parse_number(a[1]))
-                        return a[1] + " is not a number";
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
+  host.add_command({"expect y", 2, 2, true, second_is_number, [h](const Args& a) {
                       Verdict why;
                       engine::ScreenObject* o = h->find_object(a[0], why);
                       if (!o)
                         return why;
-                      const std::string found = seven_digits(o->local_position().y);
-                      const std::string want =
-                          seven_digits(static_cast<float>(*parse_number(a[1])));
-                      return found == want ? Verdict::pass() : Verdict::fail(found);
+                      return same_float(o->local_position().y, a[1]);
                     }});
   host.add_command({"expect scene", 1, 1, true,
                     [](const Args& a) -> std::optional<std::string> {
