@@ -194,13 +194,11 @@ void add_builtin_commands(HeadlessHost& host) {
        [h](const Args& a) -> std::optional<std::string> {
          const auto colon = a[0].find(':');
          const std::string op_name = colon == std::string::npos ? a[0] : a[0].substr(colon + 1);
-         const engine::Operation* op = h->operations().find(op_name);
-         if (!op) {
-           try {
-             h->operations().get(op_name);
-           } catch (const std::exception& e) {
-             return std::string(e.what());
-           }
+         const engine::Operation* op = nullptr;
+         try {
+           op = &h->operations().get(op_name);  // the error names the class's known operations
+         } catch (const std::exception& e) {
+           return std::string(e.what());
          }
          if (op->arg_kind == engine::ArgKind::None && a.size() == 2) {
            return op_name + " takes no argument";
