@@ -3,6 +3,8 @@
 
 #include "app/registration.hpp"
 
+#include <set>
+
 namespace app {
 
 void register_scenes(engine::SceneRegistry& scenes) {
@@ -24,18 +26,16 @@ void register_operations(engine::OperationRegistry& operations) {
 }
 
 void register_process_state(engine::ProcessState& state) {
+  static std::set<const engine::ProcessState*> registered;
+  if (!registered.insert(&state).second) {
+    return;
+  }
   register_shell_state(state);
   register_catalogue_state(state);
   register_install_state(state);
   register_skins_state(state);
   register_engagement_state(state);
   register_scenes_state(state);
-}
-
-void register_all(engine::SceneRegistry& scenes, engine::OperationRegistry& operations) {
-  register_scenes(scenes);
-  register_operations(operations);
-  register_process_state(engine::ProcessState::instance());
 }
 
 }  // namespace app

@@ -10,9 +10,9 @@ namespace app {
 
 void register_scenes(engine::SceneRegistry& scenes);
 void register_operations(engine::OperationRegistry& operations);
+// Registers the app's statics with `state`. Process state lives as long as the process, so a
+// second call for the same registry does nothing: every host, test fixture and benchmark may
+// call it.
 void register_process_state(engine::ProcessState& state);
-
-// All three, into the process-wide state and the given registries; safe to call once only.
-void register_all(engine::SceneRegistry& scenes, engine::OperationRegistry& operations);
 
 }  // namespace app

@@ -69,11 +69,7 @@ class BenchDevice : public platform::Device {
 class Installer {
  public:
   Installer(const std::string& assets, const std::string& data) : device_(assets, data) {
-    static bool registered = false;
-    if (!registered) {
-      app::register_process_state(engine::ProcessState::instance());
-      registered = true;
-    }
+    app::register_process_state(engine::ProcessState::instance());
     engine::ProcessState::instance().reset_all();
     app::register_operations(operations_);
     scenes_.add(kInstallerScene, [](engine::Scene& scene) {

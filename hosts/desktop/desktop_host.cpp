@@ -25,15 +25,6 @@ namespace {
 
 constexpr const char* kWindowTitle = "Add-on companion";
 
-void register_process_state_once() {
-  static bool done = false;
-  if (!done) {
-    app::register_process_state(engine::ProcessState::instance());
-    headless::register_smoke_process_state(engine::ProcessState::instance());
-    done = true;
-  }
-}
-
 }  // namespace
 
 // SDL's video subsystem, the window and its renderer, released in reverse order.
@@ -56,7 +47,8 @@ struct DesktopHost::Sdl {
 DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::string language,
                          std::ostream& out)
     : options_(options), out_(out), sdl_(std::make_unique<Sdl>()) {
-  register_process_state_once();
+  app::register_process_state(engine::ProcessState::instance());
+  headless::register_smoke_process_state(engine::ProcessState::instance());
   engine::ProcessState::instance().reset_all();
   app::register_scenes(scenes_);
   app::register_operations(operations_);

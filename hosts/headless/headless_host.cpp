@@ -63,21 +63,13 @@ std::string quoted(const std::string& text) {
   return out + '"';
 }
 
-void register_process_state_once() {
-  static bool done = false;
-  if (!done) {
-    app::register_process_state(engine::ProcessState::instance());
-    register_smoke_process_state(engine::ProcessState::instance());
-    done = true;
-  }
-}
-
 }  // namespace
 
 HeadlessHost::HeadlessHost(Options options, std::ostream& out)
     : options_(std::move(options)), out_(out) {
   step_ = engine::seconds_to_ticks(options_.frame_ms / 1000.0);
-  register_process_state_once();
+  app::register_process_state(engine::ProcessState::instance());
+  register_smoke_process_state(engine::ProcessState::instance());
   engine::ProcessState::instance().reset_all();
   app::register_scenes(scenes_);
   app::register_operations(operations_);

@@ -62,7 +62,10 @@ class Smoke : public engine::Component {
 }  // namespace
 
 void register_smoke_process_state(engine::ProcessState& state) {
-  state.add("Smoke.presses", &Smoke::presses, 0);
+  // Both hosts register it; the state lives as long as the process, so once is enough.
+  if (!state.contains("Smoke.presses")) {
+    state.add("Smoke.presses", &Smoke::presses, 0);
+  }
 }
 
 void register_smoke_scene(engine::SceneRegistry& scenes, engine::OperationRegistry& operations) {

@@ -9,18 +9,8 @@
 namespace testing_support {
 namespace fs = std::filesystem;
 
-namespace {
-void register_state_once() {
-  static bool done = false;
-  if (!done) {
-    app::register_process_state(engine::ProcessState::instance());
-    done = true;
-  }
-}
-}  // namespace
-
 AppFixture::AppFixture() {
-  register_state_once();
+  app::register_process_state(engine::ProcessState::instance());
   // Every case starts from the state a new process has.
   engine::ProcessState::instance().reset_all();
   app::register_scenes(scenes_);
