@@ -198,11 +198,6 @@ void add_consent_form(sdk::FormStyle style, OverlayPicture& out) {
   out.push_back(std::move(accept));
 }
 
-bool contains(const OverlayPart& part, Vec2 p) {
-  return std::abs(p.x - part.centre.x) <= part.size.x / 2 &&
-         std::abs(p.y - part.centre.y) <= part.size.y / 2;
-}
-
 }  // namespace
 
 OverlayState read_overlay_state(const sdk::AdvertisingStandIn* ads,
@@ -237,24 +232,6 @@ OverlayPicture overlay_picture(const OverlayState& state) {
     add_advert(*state.advert, out);
   }
   return out;
-}
-
-OverlayControl control_at(const OverlayPicture& picture, Vec2 canvas_point) {
-  for (auto it = picture.rbegin(); it != picture.rend(); ++it) {
-    if (it->control != OverlayControl::None && contains(*it, canvas_point)) {
-      return it->control;
-    }
-  }
-  return OverlayControl::None;
-}
-
-const OverlayPart* find_part(const OverlayPicture& picture, std::string_view name) {
-  for (const OverlayPart& part : picture) {
-    if (part.name == name) {
-      return &part;
-    }
-  }
-  return nullptr;
 }
 
 std::string close_countdown_text(double seconds) {
@@ -384,22 +361,7 @@ void Overlay::draw(engine::render::Renderer& renderer) {
   engine::Scene layer(engine_, -1);
   engine::render::DrawState draw_state;
   for (const OverlayPart& part : picture) {
-    engine::ScreenObject& o = layer.add_root(part.name);
-    o.set_local_position(
-        {part.centre.x - kCanvasWidth / 2, part.centre.y - kCanvasHeight / 2, 0.0f});
-    o.set_size(part.size);
-    if (part.fill) {
-      engine::Image& image = o.add_image();
-      image.set_color(*part.fill);
-      image.set_fill_amount(part.fill_amount);
-    }
-    if (!part.text.empty()) {
-      engine::Text& text = o.add_text(part.text);
-      text.set_color(part.text_color);
-      text.font_size = part.font_size;
-      text.bold = part.bold;
-      text.align = part.align;
-    }
+    engine::ScreenObject& o = add_part(part, layer);
     // Buttons look pressed; a whole advert darkening under the finger would only flicker.
     if (part.control != OverlayControl::None && part.control != OverlayControl::Blocker &&
         part.control != OverlayControl::Advert) {

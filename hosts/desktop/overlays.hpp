@@ -15,6 +15,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/layout.hpp"
+#include "hosts/desktop/picture.hpp"
 #include "sdk/ads/advertising_stand_in.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
 
@@ -64,29 +65,13 @@ OverlayState read_overlay_state(const sdk::AdvertisingStandIn* ads,
                                 const sdk::ConsentStandIn* consent,
                                 const engine::render::Viewport& viewport);
 
-// One rectangle of the picture, on the 1080 x 1920 canvas, y up.
-struct OverlayPart {
-  std::string name;
-  engine::Vec2 centre;
-  engine::Vec2 size;
-  std::optional<engine::Color> fill;  // none: a text over what lies beneath
-  float fill_amount = 1.0f;
-  std::string text;
-  engine::Color text_color = engine::Color::black();
-  float font_size = 44.0f;
-  bool bold = false;
-  engine::TextAlign align = engine::TextAlign::Center;
-  OverlayControl control = OverlayControl::None;  // only parts with a control catch the pointer
-};
-using OverlayPicture = std::vector<OverlayPart>;  // in drawing order, bottom first
+using OverlayPart = PicturePart<OverlayControl>;
+using OverlayPicture = Picture<OverlayControl>;
 
 // The banner under the consent dialog under the full-screen advert, as on a phone, where the
 // advert's activity covers everything of the app.
 OverlayPicture overlay_picture(const OverlayState& state);
-// The control of the topmost part with a control under the canvas point; None when the point
-// is off the overlay.
-OverlayControl control_at(const OverlayPicture& picture, engine::Vec2 canvas_point);
-const OverlayPart* find_part(const OverlayPicture& picture, std::string_view name);
+// Hit tests: control_at and find_part of picture.hpp.
 
 // "You can close this in 3 s", "Reward in 8 s": whole seconds, rounded up, so 0 s is never
 // shown while the person still waits.

@@ -28,11 +28,6 @@ constexpr Color kSecondaryButton = Color::rgb(0xDA, 0xDC, 0xE0);
 constexpr float kPanelHeight = 700.0f;
 constexpr float kMargin = 60.0f;
 
-bool contains(const ShareSheetPart& part, engine::Vec2 p) {
-  return p.x >= part.centre.x - part.size.x / 2.0f && p.x < part.centre.x + part.size.x / 2.0f &&
-         p.y > part.centre.y - part.size.y / 2.0f && p.y <= part.centre.y + part.size.y / 2.0f;
-}
-
 }  // namespace
 
 std::string shown_text(const std::string& text) {
@@ -111,43 +106,12 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
   return picture;
 }
 
-ShareSheetControl control_at(const ShareSheetPicture& picture, engine::Vec2 canvas_point) {
-  for (auto it = picture.rbegin(); it != picture.rend(); ++it) {
-    if (it->control != ShareSheetControl::None && contains(*it, canvas_point)) {
-      return it->control;
-    }
-  }
-  return ShareSheetControl::None;
-}
-
-const ShareSheetPart* find_part(const ShareSheetPicture& picture, std::string_view name) {
-  for (const auto& part : picture) {
-    if (part.name == name) {
-      return &part;
-    }
-  }
-  return nullptr;
-}
-
 void add_to_layer(const ShareSheetPicture& picture, engine::Scene& layer) {
   for (const auto& part : picture) {
-    engine::ScreenObject& o = layer.add_root(part.name);
-    o.set_local_position(
-        {part.centre.x - kCanvasWidth / 2.0f, part.centre.y - kCanvasHeight / 2.0f, 0.0f});
-    o.set_size(part.size);
-    if (part.fill) {
-      o.add_image().set_color(*part.fill);
-    }
+    engine::ScreenObject& o = add_part(part, layer);
     if (part.control != ShareSheetControl::None && part.control != ShareSheetControl::Blocker &&
         part.control != ShareSheetControl::Dismiss) {
       o.add_button();
-    }
-    if (!part.text.empty()) {
-      engine::Text& t = o.add_text(part.text);
-      t.set_color(part.text_color);
-      t.font_size = part.font_size;
-      t.bold = part.bold;
-      t.align = part.align;
     }
   }
 }

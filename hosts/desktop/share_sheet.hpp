@@ -13,6 +13,7 @@
 #include "engine/core/elements.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/result.hpp"
+#include "hosts/desktop/picture.hpp"
 
 namespace engine {
 class Scene;
@@ -38,20 +39,8 @@ struct ShareSheetState {
   std::string copy_error;  // why the clipboard refused the text
 };
 
-// One rectangle of the picture, on the 1080 x 1920 canvas, y up.
-struct ShareSheetPart {
-  std::string name;
-  engine::Vec2 centre;
-  engine::Vec2 size;
-  std::optional<engine::Color> fill;  // none: a text over what lies beneath
-  std::string text;
-  engine::Color text_color = engine::Color::black();
-  float font_size = 44.0f;
-  bool bold = false;
-  engine::TextAlign align = engine::TextAlign::Center;
-  ShareSheetControl control = ShareSheetControl::None;  // only parts with one catch the pointer
-};
-using ShareSheetPicture = std::vector<ShareSheetPart>;  // in drawing order, bottom first
+using ShareSheetPart = PicturePart<ShareSheetControl>;
+using ShareSheetPicture = Picture<ShareSheetControl>;
 
 // The most of the shared text that the sheet shows; the clipboard always gets all of it.
 inline constexpr std::size_t kShownTextBytes = 300;
@@ -59,9 +48,7 @@ inline constexpr std::size_t kShownTextBytes = 300;
 // A dimmed app under a bottom panel with the title, the text, a status line after a copy, and
 // the two buttons.
 ShareSheetPicture share_sheet_picture(const ShareSheetState& state);
-// The control of the topmost part with a control under the canvas point.
-ShareSheetControl control_at(const ShareSheetPicture& picture, engine::Vec2 canvas_point);
-const ShareSheetPart* find_part(const ShareSheetPicture& picture, std::string_view name);
+// Hit tests: control_at and find_part of picture.hpp.
 // The text as the sheet shows it: cut on a character boundary with "…" past kShownTextBytes.
 std::string shown_text(const std::string& text);
 

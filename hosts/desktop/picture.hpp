@@ -1,0 +1,93 @@
+// The pictures the desktop host draws over the app (adverts, the consent dialog, the share
+// sheet): rectangles on the 1080 x 1920 canvas, y up, in drawing order, each of which may carry
+// a control of its own kind. One hit test and one way of turning a part into a screen object
+// serve every such picture.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/elements.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/screen_object.hpp"
+
+namespace desktop {
+
+inline constexpr float kPictureCanvasWidth = 1080.0f;
+inline constexpr float kPictureCanvasHeight = 1920.0f;
+
+// One rectangle of a picture. `Control::None` parts only draw; parts with a control catch the
+// pointer.
+template <typename Control>
+struct PicturePart {
+  std::string name;
+  engine::Vec2 centre;
+  engine::Vec2 size;
+  std::optional<engine::Color> fill;  // none: a text over what lies beneath
+  float fill_amount = 1.0f;
+  std::string text;
+  engine::Color text_color = engine::Color::black();
+  float font_size = 44.0f;
+  bool bold = false;
+  engine::TextAlign align = engine::TextAlign::Center;
+  Control control = Control::None;
+};
+
+template <typename Control>
+using Picture = std::vector<PicturePart<Control>>;  // in drawing order, bottom first
+
+template <typename Control>
+bool contains(const PicturePart<Control>& part, engine::Vec2 p) {
+  return p.x >= part.centre.x - part.size.x / 2.0f && p.x < part.centre.x + part.size.x / 2.0f &&
+         p.y > part.centre.y - part.size.y / 2.0f && p.y <= part.centre.y + part.size.y / 2.0f;
+}
+
+// The control of the topmost part with a control under the canvas point; None when the point
+// is off every such part.
+template <typename Control>
+Control control_at(const Picture<Control>& picture, engine::Vec2 canvas_point) {
+  for (auto it = picture.rbegin(); it != picture.rend(); ++it) {
+    if (it->control != Control::None && contains(*it, canvas_point)) {
+      return it->control;
+    }
+  }
+  return Control::None;
+}
+
+template <typename Control>
+const PicturePart<Control>* find_part(const Picture<Control>& picture, std::string_view name) {
+  for (const auto& part : picture) {
+    if (part.name == name) {
+      return &part;
+    }
+  }
+  return nullptr;
+}
+
+// The part as a root object of `layer` (a scene the renderer draws over the app): its
+// rectangle, its fill and its text. The caller decides which parts also look like buttons.
+template <typename Control>
+engine::ScreenObject& add_part(const PicturePart<Control>& part, engine::Scene& layer) {
+  engine::ScreenObject& o = layer.add_root(part.name);
+  o.set_local_position({part.centre.x - kPictureCanvasWidth / 2.0f,
+                        part.centre.y - kPictureCanvasHeight / 2.0f, 0.0f});
+  o.set_size(part.size);
+  if (part.fill) {
+    engine::Image& image = o.add_image();
+    image.set_color(*part.fill);
+    image.set_fill_amount(part.fill_amount);
+  }
+  if (!part.text.empty()) {
+    engine::Text& text = o.add_text(part.text);
+    text.set_color(part.text_color);
+    text.font_size = part.font_size;
+    text.bold = part.bold;
+    text.align = part.align;
+  }
+  return o;
+}
+
+}  // namespace desktop
