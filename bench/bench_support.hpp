@@ -33,6 +33,38 @@ inline constexpr std::size_t kMiB = std::size_t{1} << 20;
   std::exit(1);
 }
 
+// The options both copy benchmarks take; --source-dir only where `with_source_dir`.
+struct CopyOptions {
+  bool with_1g = false;
+  bool verbose = false;
+  int runs = 9;
+  std::string dir = ".";
+  std::string source_dir;
+};
+
+inline CopyOptions parse_copy_options(int argc, char** argv, const std::string& program,
+                                      bool with_source_dir) {
+  CopyOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--with-1g") {
+      options.with_1g = true;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
+    } else if (arg == "--runs" && i + 1 < argc) {
+      options.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--dir" && i + 1 < argc) {
+      options.dir = argv[++i];
+    } else if (with_source_dir && arg == "--source-dir" && i + 1 < argc) {
+      options.source_dir = argv[++i];
+    } else {
+      die(program, "usage: " + program + " [--with-1g] [--runs N] [--dir FOLDER]" +
+                       (with_source_dir ? " [--source-dir FOLDER]" : "") + " [--verbose]");
+    }
+  }
+  return options;
+}
+
 // A /proc/self/status field in KiB ("VmRSS", "VmHWM"); -1 when there is none.
 inline long status_kib(const char* field) {
   std::ifstream status("/proc/self/status");

@@ -126,28 +126,12 @@ long peak_of_get(const std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool with_1g = false;
-  bool verbose = false;
-  int runs = 9;
-  std::string parent = ".";
-  std::string source_parent;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--with-1g") {
-      with_1g = true;
-    } else if (arg == "--verbose") {
-      verbose = true;
-    } else if (arg == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--dir" && i + 1 < argc) {
-      parent = argv[++i];
-    } else if (arg == "--source-dir" && i + 1 < argc) {
-      source_parent = argv[++i];
-    } else {
-      die("usage: copy_bench [--with-1g] [--runs N] [--dir FOLDER] [--source-dir FOLDER] "
-          "[--verbose]");
-    }
-  }
+  const bench::CopyOptions options = bench::parse_copy_options(argc, argv, "copy_bench", true);
+  const bool with_1g = options.with_1g;
+  const bool verbose = options.verbose;
+  const int runs = options.runs;
+  const std::string& parent = options.dir;
+  const std::string& source_parent = options.source_dir;
   auto make_folder = [](const std::string& in) {
     std::string pattern = in + "/copy_bench.XXXXXX";
     if (!::mkdtemp(pattern.data())) {

@@ -147,24 +147,12 @@ Run time_install(const std::string& assets, const std::string& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool with_1g = false;
-  bool verbose = false;
-  int runs = 9;
-  std::string parent = ".";
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--with-1g") {
-      with_1g = true;
-    } else if (arg == "--verbose") {
-      verbose = true;
-    } else if (arg == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--dir" && i + 1 < argc) {
-      parent = argv[++i];
-    } else {
-      die("usage: install_copy_bench [--with-1g] [--runs N] [--dir FOLDER] [--verbose]");
-    }
-  }
+  const bench::CopyOptions options =
+      bench::parse_copy_options(argc, argv, "install_copy_bench", false);
+  const bool with_1g = options.with_1g;
+  const bool verbose = options.verbose;
+  const int runs = options.runs;
+  const std::string& parent = options.dir;
   std::string pattern = parent + "/install_copy_bench.XXXXXX";
   if (!::mkdtemp(pattern.data())) {
     die("cannot create a folder in " + parent);
