@@ -1,23 +1,25 @@
-// The packaged add-on files must be packs the game imports: manifests where the game looks for
-// them, with every field it needs, modules of the right kind, unique ids, the skin pack's list
-// and textures; and the packaged pictures must be RGBA PNGs of the sizes the screens expect.
+// The packaged add-on files must be packs the game imports, read through the pack library the
+// generator wrote them with: manifests where the game looks for them, modules of the right kind,
+// unique ids, behaviour packs linked to their resources, the skin pack's list and textures; and
+// the packaged pictures must be RGBA PNGs of the sizes the screens expect.
 #include <gtest/gtest.h>
-#include <zip.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "packs/pack_reader.hpp"
+#include "packs/pack_writer.hpp"
 
 namespace {
 
@@ -48,111 +50,39 @@ void PrintTo(const PackCase& pack, std::ostream* os) {
   *os << pack.file;
 }
 
-struct Archive {
-  std::map<std::string, Bytes> files;  // directory entries left out
-  std::string error;                   // empty when the whole archive was read
-};
-
-struct ZipDiscard {
-  void operator()(zip_t* z) const { zip_discard(z); }
-};
-struct ZipFileClose {
-  void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
-
-Archive read_archive(const fs::path& path) {
-  Archive out;
-  int code = 0;
-  std::unique_ptr<zip_t, ZipDiscard> zip(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
-  if (!zip) {
-    out.error = path.string() + ": cannot open as a zip archive (libzip error " +
-                std::to_string(code) + ")";
-    return out;
+packs::Addon open_packaged(const std::string& file) {
+  packs::Checked<packs::Addon> addon = packs::read_addon(kAssets / file);
+  if (!addon) {
+    ADD_FAILURE() << addon.refusal().message();
+    return packs::Addon();
   }
-  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const auto index = static_cast<zip_uint64_t>(i);
-    zip_stat_t st;
-    if (zip_stat_index(zip.get(), index, 0, &st) != 0) {
-      out.error = path.string() + ": cannot read entry " + std::to_string(i);
-      return out;
+  return std::move(addon.value());
+}
+
+const packs::PackFile* file_in(const packs::Pack& pack, const std::string& path) {
+  for (const packs::PackFile& f : pack.files) {
+    if (f.path == path) {
+      return &f;
     }
-    const std::string name = st.name;
-    if (!name.empty() && name.back() == '/') {
-      continue;
-    }
-    std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(zip.get(), index, 0));
-    Bytes data(static_cast<std::size_t>(st.size));
-    if (!file ||
-        zip_fread(file.get(), data.data(), data.size()) != static_cast<zip_int64_t>(data.size())) {
-      out.error = path.string() + ": cannot read " + name;
-      return out;
-    }
-    out.files[name] = std::move(data);
   }
+  return nullptr;
+}
+
+Bytes bytes_in(const packs::Pack& pack, const std::string& path) {
+  const packs::PackFile* f = file_in(pack, path);
+  if (f == nullptr) {
+    ADD_FAILURE() << pack.where << path << " is missing";
+    return {};
+  }
+  Bytes out;
+  const packs::Checked<void> read =
+      pack.archive->stream(*f->entry, [&out](std::span<const std::byte> chunk) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(chunk.data());
+        out.insert(out.end(), p, p + chunk.size());
+        return packs::Checked<void>();
+      });
+  EXPECT_TRUE(read.ok()) << (read.ok() ? "" : read.refusal().message());
   return out;
-}
-
-std::optional<json> parse_json(const Bytes& bytes) {
-  try {
-    return json::parse(bytes.begin(), bytes.end());
-  } catch (const json::parse_error&) {
-    return std::nullopt;
-  }
-}
-
-bool is_uuid_v4(const json& value) {
-  static const std::regex kForm(
-      "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-  return value.is_string() && std::regex_match(value.get<std::string>(), kForm);
-}
-
-bool is_version(const json& value) {
-  if (!value.is_array() || value.size() != 3) {
-    return false;
-  }
-  for (const json& part : value) {
-    if (!part.is_number_unsigned()) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool is_nonempty_text(const json& object, const char* key) {
-  return object.contains(key) && object[key].is_string() && !object[key].get<std::string>().empty();
-}
-
-struct Manifest {
-  std::string path;  // inside the archive
-  json content;
-};
-
-// Every manifest.json in the archive; one that does not parse is reported and left out.
-std::vector<Manifest> manifests_of(const Archive& archive) {
-  std::vector<Manifest> out;
-  for (const auto& [name, data] : archive.files) {
-    if (fs::path(name).filename() != "manifest.json") {
-      continue;
-    }
-    std::optional<json> parsed = parse_json(data);
-    if (!parsed) {
-      ADD_FAILURE() << name << " is not valid JSON";
-      continue;
-    }
-    out.push_back({name, std::move(*parsed)});
-  }
-  return out;
-}
-
-std::vector<std::string> module_types(const json& manifest) {
-  std::vector<std::string> types;
-  if (manifest.contains("modules") && manifest["modules"].is_array()) {
-    for (const json& m : manifest["modules"]) {
-      types.push_back(m.value("type", ""));
-    }
-  }
-  return types;
 }
 
 struct PngHeader {
@@ -187,76 +117,56 @@ Bytes read_file(const fs::path& path) {
 
 class PackFile : public ::testing::TestWithParam<PackCase> {
  protected:
-  void SetUp() override {
-    archive_ = read_archive(kAssets / GetParam().file);
-    ASSERT_TRUE(archive_.error.empty()) << archive_.error;
-    manifests_ = manifests_of(archive_);
-  }
+  void SetUp() override { addon_ = open_packaged(GetParam().file); }
 
-  Archive archive_;
-  std::vector<Manifest> manifests_;
+  packs::Addon addon_;
 };
 
-TEST_P(PackFile, HasManifestsAtItsPackRootsWithEveryHeaderField) {
+TEST_P(PackFile, ReadsAsPacksOfCurrentFormatWithTheirNameAndVersion) {
   const PackCase& pack = GetParam();
   // An .mcaddon holds one folder per pack; an .mcpack is a single pack at the archive's root.
-  ASSERT_EQ(manifests_.size(), pack.kind == PackKind::kAddon ? 2u : 1u);
-  for (const Manifest& m : manifests_) {
-    SCOPED_TRACE(m.path);
-    const auto depth = std::count(m.path.begin(), m.path.end(), '/');
-    EXPECT_EQ(depth, pack.kind == PackKind::kAddon ? 1 : 0);
-
-    const json& c = m.content;
-    EXPECT_EQ(c.value("format_version", 0), 2);
-    ASSERT_TRUE(c.contains("header") && c["header"].is_object());
-    const json& header = c["header"];
-    EXPECT_EQ(header.value("name", ""), pack.name);
-    EXPECT_TRUE(is_nonempty_text(header, "description"));
-    EXPECT_TRUE(is_uuid_v4(header.value("uuid", json())));
-    EXPECT_EQ(header.value("version", json()), json::array({1, 0, 0}));
-    EXPECT_TRUE(is_version(header.value("min_engine_version", json())));
-
-    ASSERT_TRUE(c.contains("modules") && c["modules"].is_array() && !c["modules"].empty());
-    for (const json& module : c["modules"]) {
-      EXPECT_TRUE(is_nonempty_text(module, "type"));
-      EXPECT_TRUE(is_uuid_v4(module.value("uuid", json())));
-      EXPECT_TRUE(is_version(module.value("version", json())));
-    }
+  ASSERT_EQ(addon_.packs().size(), pack.kind == PackKind::kAddon ? 2u : 1u);
+  for (const packs::Pack& p : addon_.packs()) {
+    SCOPED_TRACE(p.where);
+    EXPECT_EQ(std::count(p.where.begin(), p.where.end(), '/'),
+              pack.kind == PackKind::kAddon ? 1 : 0);
+    EXPECT_EQ(p.manifest.format_version, 2);
+    EXPECT_EQ(p.name, pack.name);
+    EXPECT_FALSE(p.manifest.description.empty());
+    EXPECT_EQ(p.manifest.version, (packs::Version{{1, 0, 0}}));
+    ASSERT_TRUE(p.manifest.min_engine_version.has_value());
+    EXPECT_GE(*p.manifest.min_engine_version, packs::kMinEngineVersion);
+    EXPECT_NE(file_in(p, "pack_icon.png"), nullptr) << "the game lists packs by their icon";
   }
 }
 
 TEST_P(PackFile, HasTheModulesOfItsKindAndLinksBehaviourToResources) {
   const PackCase& pack = GetParam();
-  std::multiset<std::string> types;
-  for (const Manifest& m : manifests_) {
-    for (const std::string& t : module_types(m.content)) {
-      types.insert(t);
-    }
+  std::multiset<packs::PackKind> kinds;
+  for (const packs::Pack& p : addon_.packs()) {
+    kinds.insert(p.kind());
   }
   switch (pack.kind) {
     case PackKind::kAddon: {
-      ASSERT_EQ(types, (std::multiset<std::string>{"data", "resources"}));
-      const Manifest* behaviour = nullptr;
-      const Manifest* resources = nullptr;
-      for (const Manifest& m : manifests_) {
-        (module_types(m.content).front() == "data" ? behaviour : resources) = &m;
+      ASSERT_EQ(kinds, (std::multiset{packs::PackKind::Behavior, packs::PackKind::Resource}));
+      const packs::Pack* behaviour = nullptr;
+      const packs::Pack* resources = nullptr;
+      for (const packs::Pack& p : addon_.packs()) {
+        (p.kind() == packs::PackKind::Behavior ? behaviour : resources) = &p;
       }
-      ASSERT_TRUE(behaviour != nullptr && resources != nullptr);
       // The game applies the resource pack with the behaviour pack only through this link.
-      const json& deps = behaviour->content.value("dependencies", json::array());
-      const json& rp_header = resources->content["header"];
-      const bool linked = std::any_of(deps.begin(), deps.end(), [&](const json& d) {
-        return d.value("uuid", "") == rp_header.value("uuid", "?") &&
-               d.value("version", json()) == rp_header.value("version", json());
+      const auto& deps = behaviour->manifest.dependencies;
+      const bool linked = std::any_of(deps.begin(), deps.end(), [&](const packs::Dependency& d) {
+        return d.uuid == resources->manifest.uuid && d.version == resources->manifest.version;
       });
-      EXPECT_TRUE(linked) << behaviour->path << " does not depend on " << resources->path;
+      EXPECT_TRUE(linked) << behaviour->where << " does not depend on " << resources->where;
       break;
     }
     case PackKind::kSkinPack:
-      EXPECT_EQ(types, (std::multiset<std::string>{"skin_pack"}));
+      EXPECT_EQ(kinds, (std::multiset{packs::PackKind::Skin}));
       break;
     case PackKind::kResourcePack:
-      EXPECT_EQ(types, (std::multiset<std::string>{"resources"}));
+      EXPECT_EQ(kinds, (std::multiset{packs::PackKind::Resource}));
       break;
   }
 }
@@ -271,18 +181,16 @@ INSTANTIATE_TEST_SUITE_P(AllPackagedPacks, PackFile, ::testing::ValuesIn(kPacks)
 TEST(PackIds, AreDistinctAcrossAllPacksAndModules) {
   std::map<std::string, std::string> seen;  // uuid -> where it was first used
   for (const PackCase& pack : kPacks) {
-    const Archive archive = read_archive(kAssets / pack.file);
-    ASSERT_TRUE(archive.error.empty()) << archive.error;
-    for (const Manifest& m : manifests_of(archive)) {
-      std::vector<std::pair<std::string, json>> ids = {
-          {"header", m.content["header"].value("uuid", json())}};
-      for (const json& module : m.content.value("modules", json::array())) {
-        ids.emplace_back("module " + module.value("type", ""), module.value("uuid", json()));
+    const packs::Addon addon = open_packaged(pack.file);
+    for (const packs::Pack& p : addon.packs()) {
+      std::vector<std::pair<std::string, std::string>> ids = {{"header", p.manifest.uuid}};
+      for (const packs::Module& module : p.manifest.modules) {
+        ids.emplace_back("module " + std::string(packs::module_type_name(module.type)),
+                         module.uuid);
       }
       for (const auto& [role, id] : ids) {
-        const std::string where = std::string(pack.file) + " " + m.path + " " + role;
-        ASSERT_TRUE(is_uuid_v4(id)) << where;
-        const auto [it, fresh] = seen.emplace(id.get<std::string>(), where);
+        const std::string where = std::string(pack.file) + " " + p.where + " " + role;
+        const auto [it, fresh] = seen.emplace(id, where);
         EXPECT_TRUE(fresh) << where << " reuses the id of " << it->second;
       }
     }
@@ -290,30 +198,31 @@ TEST(PackIds, AreDistinctAcrossAllPacksAndModules) {
 }
 
 TEST(SkinPack, ListsFiveHumanoidSkinsWhoseTexturesAndNamesAreInThePack) {
-  const Archive archive = read_archive(kAssets / "pixel_heroes_skins.mcpack");
-  ASSERT_TRUE(archive.error.empty()) << archive.error;
-  ASSERT_TRUE(archive.files.contains("skins.json"));
-  const std::optional<json> skins = parse_json(archive.files.at("skins.json"));
-  ASSERT_TRUE(skins.has_value());
-  ASSERT_TRUE(skins->contains("skins") && (*skins)["skins"].is_array());
-  ASSERT_EQ((*skins)["skins"].size(), 5u);
+  const packs::Addon addon = open_packaged("pixel_heroes_skins.mcpack");
+  ASSERT_EQ(addon.packs().size(), 1u);
+  const packs::Pack& pack = addon.packs().front();
+  const Bytes list = bytes_in(pack, "skins.json");
+  const json skins = json::parse(list.begin(), list.end());
+  ASSERT_TRUE(skins.contains("skins") && skins["skins"].is_array());
+  ASSERT_EQ(skins["skins"].size(), 5u);
 
-  ASSERT_TRUE(archive.files.contains("texts/en_US.lang"));
-  const Bytes& lang_bytes = archive.files.at("texts/en_US.lang");
+  const Bytes lang_bytes = bytes_in(pack, "texts/en_US.lang");
   const std::string lang(lang_bytes.begin(), lang_bytes.end());
-  const std::string serialize_name = skins->value("serialize_name", "");
+  const std::string serialize_name = skins.value("serialize_name", "");
   EXPECT_NE(lang.find("skinpack." + serialize_name + "="), std::string::npos);
 
   std::set<std::string> textures;
-  for (const json& skin : (*skins)["skins"]) {
+  for (const json& skin : skins["skins"]) {
     const std::string texture = skin.value("texture", "");
     SCOPED_TRACE(texture);
-    EXPECT_EQ(skin.value("geometry", ""), "geometry.humanoid.custom");
+    const std::string geometry = skin.value("geometry", "");
+    EXPECT_TRUE(geometry == "geometry.humanoid.custom" ||
+                geometry == "geometry.humanoid.customSlim")
+        << geometry;
     EXPECT_TRUE(textures.insert(texture).second) << "texture listed twice";
     const std::string key = "skin." + serialize_name + "." + skin.value("localization_name", "");
     EXPECT_NE(lang.find(key + "="), std::string::npos) << "no name for " << key;
-    ASSERT_TRUE(archive.files.contains(texture));
-    const std::optional<PngHeader> png = png_header(archive.files.at(texture));
+    const std::optional<PngHeader> png = png_header(bytes_in(pack, texture));
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->width, 64u);
     EXPECT_EQ(png->height, 64u);

@@ -14,9 +14,11 @@
 #include <system_error>
 #include <vector>
 
+#include "packs/archive.hpp"
+#include "packs/manifest.hpp"
+#include "packs/pack_writer.hpp"
 #include "tools/asset_gen/pictures.hpp"
 #include "tools/asset_gen/png_writer.hpp"
-#include "tools/asset_gen/zip_writer.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -67,25 +69,6 @@ bool is_bare_name(const std::string& name) {
          name != ".." && name.front() != '.';
 }
 
-// A relative '/'-separated path inside an archive, with no empty, "." or ".." part.
-bool is_archive_path(const std::string& path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) {
-    return false;
-  }
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t slash = path.find('/', start);
-    const std::string part = path.substr(start, slash - start);
-    if (part.empty() || part == "." || part == "..") {
-      return false;
-    }
-    if (slash == std::string::npos) {
-      return true;
-    }
-    start = slash + 1;
-  }
-}
-
 std::string text_field(const json& object, const char* key, const std::string& where) {
   const auto found = object.find(key);
   if (found == object.end() || !found->is_string()) {
@@ -131,7 +114,7 @@ std::vector<PackLayout> read_layout(const fs::path& sources) {
         throw std::runtime_error(where + ": \"pictures\" must map archive paths to pictures");
       }
       for (const auto& [path, picture] : entry["pictures"].items()) {
-        if (!is_archive_path(path) || !picture.is_string()) {
+        if (!packs::is_safe_entry_name(path) || path.back() == '/' || !picture.is_string()) {
           throw std::runtime_error(where + ": picture entry \"" + path +
                                    "\" needs a relative archive path and a picture name");
         }
@@ -148,37 +131,75 @@ bool ends_with(const std::string& s, const std::string& suffix) {
          s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// The pack's own files, in name order, each JSON file checked so that a typo stops the build
-// here rather than in the game.
-std::vector<ZipEntry> source_entries(const PackLayout& pack) {
-  if (!fs::is_directory(pack.source)) {
-    throw std::runtime_error(pack.source.string() + ": pack source folder for " + pack.file +
-                             " does not exist");
-  }
-  std::vector<ZipEntry> entries;
-  for (const fs::directory_entry& item : fs::recursive_directory_iterator(pack.source)) {
+// The pack's own files (manifest.json aside), each JSON file checked so that a typo stops the
+// build here rather than in the game.
+std::vector<packs::DraftFile> pack_files(const fs::path& folder) {
+  std::vector<packs::DraftFile> files;
+  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder)) {
     if (!item.is_regular_file() || item.path().filename().string().front() == '.') {
       continue;
     }
-    ZipEntry entry{fs::relative(item.path(), pack.source).generic_string(), read_file(item.path())};
-    if (ends_with(entry.name, ".json")) {
+    packs::DraftFile file{fs::relative(item.path(), folder).generic_string(),
+                          read_file(item.path())};
+    if (file.path == "manifest.json") {
+      continue;
+    }
+    if (ends_with(file.path, ".json")) {
       try {
-        [[maybe_unused]] const json parsed = json::parse(entry.data.begin(), entry.data.end());
+        [[maybe_unused]] const json parsed = json::parse(file.data.begin(), file.data.end());
       } catch (const json::parse_error& e) {
         throw std::runtime_error(item.path().string() + ": not valid JSON: " + e.what());
       }
     }
-    entries.push_back(std::move(entry));
+    files.push_back(std::move(file));
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const ZipEntry& a, const ZipEntry& b) { return a.name < b.name; });
-  const bool has_manifest = std::any_of(entries.begin(), entries.end(), [](const ZipEntry& e) {
-    return e.name == "manifest.json" || ends_with(e.name, "/manifest.json");
-  });
-  if (!has_manifest) {
-    throw std::runtime_error(pack.source.string() + ": no manifest.json for " + pack.file);
+  std::sort(files.begin(), files.end(),
+            [](const packs::DraftFile& a, const packs::DraftFile& b) { return a.path < b.path; });
+  return files;
+}
+
+// The pack whose folder is `folder`, its manifest read through the pack library; a field the
+// library does not model would be lost on writing, so it stops the build.
+packs::PackDraft read_draft(const fs::path& folder, std::string name) {
+  const fs::path manifest_path = folder / "manifest.json";
+  const std::vector<std::uint8_t> bytes = read_file(manifest_path);
+  const std::string text(bytes.begin(), bytes.end());
+  packs::Checked<packs::Manifest> manifest = packs::parse_manifest(text, manifest_path.string());
+  if (!manifest) {
+    throw std::runtime_error(manifest.refusal().detail);
   }
-  return entries;
+  if (json::parse(packs::manifest_to_json(manifest.value())) != json::parse(text)) {
+    throw std::runtime_error(manifest_path.string() +
+                             ": holds fields the pack library does not write; add them to it");
+  }
+  return packs::PackDraft{std::move(manifest.value()), std::move(name), pack_files(folder)};
+}
+
+// An .mcpack source holds manifest.json itself; an .mcaddon source one folder per pack.
+std::vector<packs::PackDraft> read_drafts(const PackLayout& pack) {
+  if (!fs::is_directory(pack.source)) {
+    throw std::runtime_error(pack.source.string() + ": pack source folder for " + pack.file +
+                             " does not exist");
+  }
+  std::vector<packs::PackDraft> drafts;
+  if (ends_with(pack.file, ".mcpack")) {
+    drafts.push_back(read_draft(pack.source, ""));
+    return drafts;
+  }
+  std::vector<fs::path> folders;
+  for (const fs::directory_entry& item : fs::directory_iterator(pack.source)) {
+    if (item.is_directory()) {
+      folders.push_back(item.path());
+    }
+  }
+  std::sort(folders.begin(), folders.end());
+  for (const fs::path& folder : folders) {
+    drafts.push_back(read_draft(folder, folder.filename().string()));
+  }
+  if (drafts.empty()) {
+    throw std::runtime_error(pack.source.string() + ": no pack folders for " + pack.file);
+  }
+  return drafts;
 }
 
 void check_declared(const std::set<std::string>& produced, const std::set<std::string>& declared) {
@@ -231,23 +252,36 @@ void run(const fs::path& sources, const fs::path& output, const std::set<std::st
 
   // Everything is gathered and checked before the first file is written, so bad sources leave
   // the previous outputs as they were.
-  std::vector<std::pair<fs::path, std::vector<ZipEntry>>> archives;
+  std::vector<std::pair<const PackLayout*, std::vector<packs::PackDraft>>> archives;
   for (const PackLayout& pack : packs) {
-    std::vector<ZipEntry> entries = source_entries(pack);
+    std::vector<packs::PackDraft> drafts = read_drafts(pack);
     for (const auto& [path, picture] : pack.pictures) {
       if (!by_name.contains(picture)) {
         throw std::runtime_error(pack.file + ": " + path + " names picture \"" + picture +
                                  "\", which the generator does not draw");
       }
-      const bool taken = std::any_of(entries.begin(), entries.end(),
-                                     [&path](const ZipEntry& e) { return e.name == path; });
+      // In an add-on the path's first folder names the pack it belongs to.
+      packs::PackDraft* target = nullptr;
+      std::string inner = path;
+      for (packs::PackDraft& d : drafts) {
+        if (d.folder.empty() || path.starts_with(d.folder + "/")) {
+          target = &d;
+          inner = d.folder.empty() ? path : path.substr(d.folder.size() + 1);
+        }
+      }
+      if (target == nullptr) {
+        throw std::runtime_error(pack.file + ": " + path + " lies in no pack folder");
+      }
+      const bool taken =
+          std::any_of(target->files.begin(), target->files.end(),
+                      [&inner](const packs::DraftFile& f) { return f.path == inner; });
       if (taken) {
         throw std::runtime_error(pack.file + ": " + path +
                                  " is both a source file and a generated picture");
       }
-      entries.push_back({path, png_of(picture)});
+      target->add_file(inner, png_of(picture));
     }
-    archives.emplace_back(output / pack.file, std::move(entries));
+    archives.emplace_back(&pack, std::move(drafts));
   }
 
   fs::create_directories(output);
@@ -256,8 +290,14 @@ void run(const fs::path& sources, const fs::path& output, const std::set<std::st
       write_file(output / p.name, png_of(p.name));
     }
   }
-  for (const auto& [path, entries] : archives) {
-    write_zip(path, entries);
+  for (const auto& [pack, drafts] : archives) {
+    const fs::path path = output / pack->file;
+    const engine::Result<void> written = ends_with(pack->file, ".mcpack")
+                                             ? packs::write_mcpack(path, drafts.front())
+                                             : packs::write_mcaddon(path, drafts);
+    if (!written) {
+      throw std::runtime_error(written.error().message);
+    }
   }
 }
 

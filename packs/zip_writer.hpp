@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace asset_gen {
+namespace packs {
 
 struct ZipEntry {
   std::string name;  // relative path inside the archive, '/' separated
@@ -18,4 +18,4 @@ struct ZipEntry {
 // path is replaced only when the archive is complete; on failure it is left as it was.
 void write_zip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries);
 
-}  // namespace asset_gen
+}  // namespace packs

@@ -1,5 +1,5 @@
 // Zip archives through libzip, stamped with a fixed time so rebuilds give identical files.
-#include "tools/asset_gen/zip_writer.hpp"
+#include "packs/zip_writer.hpp"
 
 #include <zip.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <stdexcept>
 
-namespace asset_gen {
+namespace packs {
 namespace {
 
 // 2024-01-01 00:00:00 in MS-DOS date and time fields, the form zip headers store; setting them
@@ -104,4 +104,4 @@ void write_zip(const std::filesystem::path& path, const std::vector<ZipEntry>& e
   archive.release();  // zip_close freed it
 }
 
-}  // namespace asset_gen
+}  // namespace packs

@@ -1,0 +1,313 @@
+// Finding the packs in an add-on file and checking each as the game would before it imports.
+#include "packs/pack_reader.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+
+#include "engine/io/files.hpp"
+
+namespace packs {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr std::string_view kManifest = "manifest.json";
+// Deeper than this below the file's root, a manifest.json is part of a pack, not a pack.
+constexpr std::size_t kMaxManifestDepth = 2;
+
+std::size_t depth_of(std::string_view name) {
+  return static_cast<std::size_t>(std::count(name.begin(), name.end(), '/'));
+}
+
+bool is_manifest(std::string_view name) {
+  return name == kManifest || (name.size() > kManifest.size() && name.ends_with(kManifest) &&
+                               name[name.size() - kManifest.size() - 1] == '/');
+}
+
+bool is_nested_pack(const ArchiveEntry& e) {
+  if (e.folder || e.name.size() < 8) {
+    return false;
+  }
+  std::string tail = e.name.substr(e.name.size() - 7);
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return tail == ".mcpack";
+}
+
+// The English text of a header name given as a translation key ("pack.name"), from the pack's
+// texts/en_US.lang; the name itself otherwise.
+std::string display_name(ZipArchive& archive, const std::string& root, const std::string& name) {
+  if (name.find(' ') != std::string::npos || name.find('.') == std::string::npos) {
+    return name;
+  }
+  const ArchiveEntry* lang = archive.find(root + "texts/en_US.lang");
+  if (lang == nullptr) {
+    return name;
+  }
+  Checked<std::string> text = archive.read_text(*lang);
+  if (!text) {
+    return name;
+  }
+  const std::string key = name + "=";
+  std::size_t start = 0;
+  const std::string& t = text.value();
+  while (start < t.size()) {
+    std::size_t end = t.find('\n', start);
+    end = end == std::string::npos ? t.size() : end;
+    std::string line = t.substr(start, end - start);
+    if (line.starts_with(key)) {
+      std::string value = line.substr(key.size());
+      value = value.substr(0, value.find_first_of("\t\r#"));
+      while (!value.empty() && value.back() == ' ') {
+        value.pop_back();
+      }
+      return value.empty() ? name : value;
+    }
+    start = end + 1;
+  }
+  return name;
+}
+
+// skins.json as the game reads it: a list of skins, each with its texture in the pack and a
+// humanoid geometry.
+Checked<void> check_skins(ZipArchive& archive, const Pack& pack, const std::string& root) {
+  const std::string where = pack.where + "skins.json";
+  const ArchiveEntry* entry = archive.find(root + "skins.json");
+  if (entry == nullptr) {
+    return Refusal{Reason::BadContent, archive.file(), "a skin pack without skins.json"};
+  }
+  Checked<std::string> text = archive.read_text(*entry);
+  PACKS_TRY(text);
+  json doc;
+  try {
+    doc = json::parse(text.value());
+  } catch (const json::parse_error& e) {
+    return Refusal{Reason::BadContent, archive.file(), where + " is not valid JSON"};
+  }
+  if (!doc.is_object() || !doc.contains("skins") || !doc["skins"].is_array() ||
+      doc["skins"].empty()) {
+    return Refusal{Reason::BadContent, archive.file(), where + " lists no skins"};
+  }
+  for (const json& skin : doc["skins"]) {
+    const std::string texture = skin.is_object() ? skin.value("texture", "") : "";
+    const std::string geometry = skin.is_object() ? skin.value("geometry", "") : "";
+    if (texture.empty() || !is_safe_entry_name(texture) ||
+        archive.find(root + texture) == nullptr) {
+      return Refusal{Reason::BadContent, archive.file(),
+                     where + ": the texture \"" + texture + "\" is not in the pack"};
+    }
+    if (!geometry.starts_with("geometry.")) {
+      return Refusal{Reason::BadContent, archive.file(),
+                     where + ": \"" + texture + "\" has no geometry"};
+    }
+  }
+  return {};
+}
+
+struct Found {
+  std::vector<std::string> roots;           // prefixes holding a manifest.json
+  std::vector<const ArchiveEntry*> nested;  // .mcpack files outside every root
+};
+
+Found find_packs(const ZipArchive& archive, bool allow_nested) {
+  std::optional<std::size_t> shallowest;
+  for (const ArchiveEntry& e : archive.entries()) {
+    if (!e.folder && is_manifest(e.name) && depth_of(e.name) <= kMaxManifestDepth) {
+      shallowest = std::min(shallowest.value_or(depth_of(e.name)), depth_of(e.name));
+    }
+  }
+  Found found;
+  for (const ArchiveEntry& e : archive.entries()) {
+    if (!e.folder && is_manifest(e.name) && shallowest && depth_of(e.name) == *shallowest) {
+      found.roots.push_back(e.name.substr(0, e.name.size() - kManifest.size()));
+    }
+  }
+  if (!allow_nested) {
+    return found;
+  }
+  for (const ArchiveEntry& e : archive.entries()) {
+    const bool in_root = std::any_of(found.roots.begin(), found.roots.end(),
+                                     [&e](const std::string& r) { return e.name.starts_with(r); });
+    if (is_nested_pack(e) && !in_root) {
+      found.nested.push_back(&e);
+    }
+  }
+  return found;
+}
+
+Checked<Pack> read_pack(ZipArchive& archive, const std::string& root, const std::string& where) {
+  Pack pack;
+  pack.archive = &archive;
+  pack.where = where;
+  const ArchiveEntry* manifest = archive.find(root + std::string(kManifest));
+  Checked<std::string> text = archive.read_text(*manifest);
+  PACKS_TRY(text);
+  Checked<Manifest> parsed = parse_manifest(text.value(), where + std::string(kManifest));
+  if (!parsed) {
+    Refusal refusal = parsed.refusal();
+    refusal.file = archive.file();
+    return refusal;
+  }
+  pack.manifest = std::move(parsed.value());
+  pack.name = display_name(archive, root, pack.manifest.name);
+  for (const ArchiveEntry& e : archive.entries()) {
+    if (!e.folder && e.name.starts_with(root)) {
+      pack.files.push_back({e.name.substr(root.size()), &e});
+      pack.bytes += e.size;
+    }
+  }
+  if (pack.kind() == PackKind::Skin) {
+    PACKS_TRY(check_skins(archive, pack, root));
+  }
+  return pack;
+}
+
+std::atomic<unsigned> nested_counter{0};
+
+// Unpacks a nested .mcpack into `scratch` and opens it; the file is removed at once, the open
+// archive keeps its data readable.
+Checked<std::unique_ptr<ZipArchive>> open_nested(ZipArchive& outer, const ArchiveEntry& entry,
+                                                 const fs::path& scratch, std::uint64_t budget) {
+  const fs::path path = scratch / (".nested-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(nested_counter.fetch_add(1)) + ".mcpack");
+  Checked<void> unpacked = [&]() -> Checked<void> {
+    auto writer = engine::io::AtomicFileWriter::open(path.string());
+    if (!writer) {
+      return Refusal{Reason::WriteFailed, outer.file(), writer.error().message};
+    }
+    PACKS_TRY(outer.stream(entry, [&writer](std::span<const std::byte> chunk) -> Checked<void> {
+      if (auto written = writer.value().write(chunk); !written) {
+        return Refusal{Reason::WriteFailed, "", written.error().message};
+      }
+      return {};
+    }));
+    if (auto committed = writer.value().commit(); !committed) {
+      return Refusal{Reason::WriteFailed, outer.file(), committed.error().message};
+    }
+    return {};
+  }();
+  if (!unpacked) {
+    Refusal refusal = unpacked.refusal();
+    refusal.file = outer.file();
+    return refusal;
+  }
+  const std::string name = fs::path(entry.name).filename().string();
+  Checked<std::unique_ptr<ZipArchive>> nested =
+      ZipArchive::open(path, outer.file() + " > " + name, budget);
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  return nested;
+}
+
+}  // namespace
+
+std::uint64_t Addon::bytes() const {
+  std::uint64_t total = 0;
+  for (const Pack& p : packs_) {
+    total += p.bytes;
+  }
+  return total;
+}
+
+Checked<Addon> read_addon(const fs::path& path, const std::string& file, const fs::path& scratch) {
+  Addon addon;
+  addon.file_ = file;
+  Checked<std::unique_ptr<ZipArchive>> top = ZipArchive::open(path, file);
+  PACKS_TRY(top);
+  ZipArchive& archive = *top.value();
+  addon.archives_.push_back(std::move(top.value()));
+
+  const Found found = find_packs(archive, true);
+  for (const std::string& root : found.roots) {
+    Checked<Pack> pack = read_pack(archive, root, root);
+    PACKS_TRY(pack);
+    addon.packs_.push_back(std::move(pack.value()));
+  }
+  // Nested archives share the file's budget: what they unpack counts with everything else.
+  std::uint64_t used = archive.declared_bytes();
+  for (const ArchiveEntry* e : found.nested) {
+    used -= e->size;
+  }
+  const std::uint64_t budget = unpacked_budget(fs::file_size(path));
+  for (const ArchiveEntry* e : found.nested) {
+    Checked<std::unique_ptr<ZipArchive>> nested =
+        open_nested(archive, *e, scratch, budget > used ? budget - used : 1);
+    PACKS_TRY(nested);
+    ZipArchive& inner = *nested.value();
+    used += inner.declared_bytes();
+    addon.archives_.push_back(std::move(nested.value()));
+    const Found inside = find_packs(inner, false);
+    if (inside.roots.empty()) {
+      return Refusal{Reason::NoManifest, file, "in " + e->name};
+    }
+    for (const std::string& root : inside.roots) {
+      Checked<Pack> pack = read_pack(inner, root, e->name + "/" + root);
+      PACKS_TRY(pack);
+      addon.packs_.push_back(std::move(pack.value()));
+    }
+  }
+  if (addon.packs_.empty()) {
+    return Refusal{Reason::NoManifest, file, ""};
+  }
+
+  std::map<std::string, const Pack*> by_uuid;
+  for (const Pack& p : addon.packs_) {
+    if (!by_uuid.emplace(p.manifest.uuid, &p).second) {
+      return Refusal{Reason::DuplicatePack, file, p.name + ", " + p.manifest.uuid};
+    }
+  }
+  for (const Pack& p : addon.packs_) {
+    for (const Dependency& d : p.manifest.dependencies) {
+      const auto needed = by_uuid.find(d.uuid);
+      if (!d.uuid.empty() && needed != by_uuid.end() &&
+          needed->second->manifest.version < d.version) {
+        return Refusal{Reason::BadDependency, file,
+                       p.name + " needs " + needed->second->name + " " + d.version.to_string() +
+                           ", the file holds " + needed->second->manifest.version.to_string()};
+      }
+    }
+  }
+  return addon;
+}
+
+Checked<Addon> read_addon(const fs::path& path) {
+  std::error_code error;
+  fs::path scratch = fs::temp_directory_path(error);
+  if (error) {
+    scratch = path.parent_path();
+  }
+  return read_addon(path, path.filename().string(), scratch);
+}
+
+Checked<void> unpack_file(const Pack& pack, const PackFile& file, const fs::path& target) {
+  auto writer = engine::io::AtomicFileWriter::open(target.string());
+  if (!writer) {
+    return Refusal{Reason::WriteFailed, pack.archive->file(), writer.error().message};
+  }
+  Checked<void> copied = pack.archive->stream(
+      *file.entry, [&writer](std::span<const std::byte> chunk) -> Checked<void> {
+        if (auto written = writer.value().write(chunk); !written) {
+          return Refusal{Reason::WriteFailed, "", written.error().message};
+        }
+        return {};
+      });
+  if (!copied) {
+    Refusal refusal = copied.refusal();
+    refusal.file = pack.archive->file();
+    return refusal;
+  }
+  if (auto committed = writer.value().commit(); !committed) {
+    return Refusal{Reason::WriteFailed, pack.archive->file(), committed.error().message};
+  }
+  return {};
+}
+
+}  // namespace packs

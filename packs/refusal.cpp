@@ -1,0 +1,49 @@
+// English wording of the refusals; the desktop sheets carry the other languages.
+#include "packs/refusal.hpp"
+
+namespace packs {
+
+std::string reason_text(Reason reason, const std::string& detail) {
+  const std::string d = detail.empty() ? std::string() : " (" + detail + ")";
+  switch (reason) {
+    case Reason::NotAnArchive:
+      return "this is not an add-on: it is not a zip archive" + d;
+    case Reason::Damaged:
+      return "the file is damaged or incomplete" + d;
+    case Reason::NoManifest:
+      return "there is no manifest.json in it, so the game would not know what it is" + d;
+    case Reason::BadManifest:
+      return "its manifest.json has an error" + d;
+    case Reason::BadUuid:
+      return "its manifest.json lacks a valid UUID" + d;
+    case Reason::BadContent:
+      return "a file the game reads from it has an error" + d;
+    case Reason::UnknownModule:
+      return "it holds a kind of content the game does not know" + d;
+    case Reason::UnsafeName:
+      return "it tries to put files outside its own folder" + d;
+    case Reason::Link:
+      return "it contains a link to another place, which an add-on never needs" + d;
+    case Reason::TooManyEntries:
+      return "it holds far too many files" + d;
+    case Reason::TooLarge:
+      return "it would unpack to far more than its own size" + d;
+    case Reason::Unsupported:
+      return "it holds something this app cannot install" + d;
+    case Reason::BadDependency:
+      return "one of its packs needs another pack that is missing" + d;
+    case Reason::DuplicatePack:
+      return "it holds the same pack twice" + d;
+    case Reason::OlderVersion:
+      return "a newer version is already installed" + d;
+    case Reason::WriteFailed:
+      return "the game folder could not be written" + d;
+  }
+  return "it was refused" + d;
+}
+
+std::string Refusal::message() const {
+  return file + ": " + reason_text(reason, detail);
+}
+
+}  // namespace packs
