@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <system_error>
 
@@ -19,6 +20,9 @@ std::string libzip_message(int code) {
 }
 
 std::string mib(std::uint64_t bytes) {
+  if (bytes < (1u << 20)) {
+    return std::to_string((bytes + 1023) >> 10) + " KiB";
+  }
   return std::to_string((bytes + (1u << 19)) >> 20) + " MiB";
 }
 
@@ -71,8 +75,19 @@ Checked<std::unique_ptr<ZipArchive>> ZipArchive::open(const std::filesystem::pat
   int code = 0;
   zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
   if (zip == nullptr) {
-    if (code == ZIP_ER_NOZIP || code == ZIP_ER_NOENT) {
+    // A file that starts as a zip does (a local header) but has no readable end is a zip cut
+    // short, not some other kind of file.
+    bool zip_start = false;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+      char magic[4] = {};
+      zip_start = std::fread(magic, 1, 4, in) == 4 && std::string_view(magic, 4) == "PK\x03\x04";
+      std::fclose(in);
+    }
+    if (code == ZIP_ER_NOZIP && !zip_start) {
       return Refusal{Reason::NotAnArchive, file, ""};
+    }
+    if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) {
+      return Refusal{Reason::Damaged, file, "it is cut short or its index is broken"};
     }
     return Refusal{Reason::Damaged, file, libzip_message(code)};
   }
