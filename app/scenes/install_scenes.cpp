@@ -110,7 +110,6 @@ void add_rating_dialog(engine::Scene& scene, engine::ScreenObject& root, ThemeLi
   auto& market = add_themed_button(theme, rat, "market", texts::local(texts::kRateInStore),
                                    {0.0f, -130.0f, 0.0f}, {600.0f, 130.0f});
   market.button()->add_binding(ops.bind("CloseRatImage.Open", closer));
-  market.button()->add_binding(ops.bind("CloseRatImage.CloseRate", closer));
   stars.market = market.button();
   auto& later = add_themed_button(theme, rat, "btnRateLater", texts::local(texts::kNotNow),
                                   {0.0f, -290.0f, 0.0f}, kSmallButtonSize);

@@ -86,7 +86,6 @@ void add_engagement_controls(MainSceneLayout& layout) {
   auto& market = add_labelled_button(layout, rat, "market", texts::local(texts::kRateInStore),
                                      {0.0f, -120.0f, 0.0f});
   market.button()->add_binding(layout.binding("CloseRat.Open", closer));
-  market.button()->add_binding(layout.binding("CloseRat.CloseRate", closer));
   market.set_active(false);
   stars.market = market.button();
   auto& later = add_labelled_button(layout, rat, "btnRateLater", texts::local(texts::kNotNow),

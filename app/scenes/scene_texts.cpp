@@ -103,17 +103,10 @@ const LocalisedTexts kTheAddOn{"the add-on", "дополнения", "el complem
                                "الإضافة"};
 
 const std::string& add_on_name(int n) {
-  static const LocalisedTexts kNames[] = {
-      {AppConfig::ModName1EN, AppConfig::ModName1RU, AppConfig::ModName1ESP, AppConfig::ModName1POR,
-       AppConfig::ModName1ARA},
-      {AppConfig::ModName2EN, AppConfig::ModName2RU, AppConfig::ModName2ESP, AppConfig::ModName2POR,
-       AppConfig::ModName2ARA},
-      {AppConfig::ModName3EN, AppConfig::ModName3RU, AppConfig::ModName3ESP, AppConfig::ModName3POR,
-       AppConfig::ModName3ARA},
-      {AppConfig::ModName4EN, AppConfig::ModName4RU, AppConfig::ModName4ESP, AppConfig::ModName4POR,
-       AppConfig::ModName4ARA},
-  };
-  return n >= 1 && n <= 4 ? pick_by_language(kNames[n - 1]) : pick_by_language(kTheAddOn);
+  // Names stay English on every screen; the translated name fields are read by none.
+  static const std::string* const kNames[] = {&AppConfig::ModName1EN, &AppConfig::ModName2EN,
+                                              &AppConfig::ModName3EN, &AppConfig::ModName4EN};
+  return n >= 1 && n <= 4 ? *kNames[n - 1] : pick_by_language(kTheAddOn);
 }
 
 const std::string& local(const LocalisedTexts& texts) {

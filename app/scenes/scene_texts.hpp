@@ -57,7 +57,8 @@ extern const LocalisedTexts kInstallingMessage;  // "Installing {name}… open M
 extern const LocalisedTexts kOpenInMinecraft;
 extern const LocalisedTexts kTheAddOn;
 
-// Add-on n's name (1 to 4) in the device's language; "the add-on" for any other n.
+// Add-on n's English name (1 to 4) whatever the device's language; "the add-on" in the
+// device's language for any other n.
 const std::string& add_on_name(int n);
 // The text of the device's language.
 const std::string& local(const LocalisedTexts& texts);
