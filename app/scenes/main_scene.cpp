@@ -176,6 +176,15 @@ void build_main_scene(engine::Scene& scene) {
   toast_text.set_color(engine::Color::white());
   toast_text.font_size = 44.0f;
   toast.set_active(false);
+  // The failure notice: the saved notice's place and style, an object of its own.
+  auto& save_failed = canvas.add_child("saveFailed");
+  save_failed.set_local_position(toast.local_position());
+  save_failed.set_size(toast.size());
+  save_failed.add_image().set_color(kToastColor);
+  auto& save_failed_text = save_failed.add_text();
+  save_failed_text.set_color(toast_text.color());
+  save_failed_text.font_size = toast_text.font_size;
+  save_failed.set_active(false);
 
   // The controllers live on objects of their own, so hiding a screen never stops their
   // sequences.
@@ -219,6 +228,7 @@ void build_main_scene(engine::Scene& scene) {
   layout.btnInstall = &install;
   layout.backAds = &back_ads;
   layout.toast = &toast;
+  layout.save_failed = &save_failed;
   layout.theme.Loading = loading_image.image();
 
   menu.LoadingText = layout.LoadingText->text();
@@ -241,6 +251,7 @@ void build_main_scene(engine::Scene& scene) {
   menu.s13 = screens[12];
   menu.s14 = screens[13];
   menu.toast = toast.text();
+  menu.failed_toast = save_failed.text();
 
   // The back key returns to the main menu from anywhere.
   back.NumberScene = screens[1];

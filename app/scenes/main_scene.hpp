@@ -43,6 +43,7 @@ struct MainSceneLayout {
   engine::ScreenObject* LoadingText = nullptr;
   engine::ScreenObject* backAds = nullptr;
   engine::ScreenObject* toast = nullptr;
+  engine::ScreenObject* save_failed = nullptr;  // the failed-save notice, in the toast's place
   engine::ScreenObject* loadingImage = nullptr;
   engine::ScreenObject* loadingImageText = nullptr;
   engine::ScreenObject* btnInstall = nullptr;

@@ -72,6 +72,7 @@ void add_skin_screens(MainSceneLayout& layout) {
     // Saving straight into the gallery; the notice is the scene's shared toast.
     auto& saver = screen.add_component<SaveSkin>();
     saver.toast = layout.toast->text();
+    saver.failed_toast = layout.save_failed->text();
     auto& save = add_labelled_button(layout, screen, "btnSaveSkin" + n,
                                      texts::local(texts::kSaveToGallery), {0.0f, -345.0f, 0.0f});
     save.button()->add_binding(layout.binding(saves[skin - 1], saver));

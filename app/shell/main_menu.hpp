@@ -63,6 +63,8 @@ class MainMenu : public engine::Component,
   engine::ScreenObject* s13 = nullptr;
   engine::ScreenObject* s14 = nullptr;
   engine::Text* toast = nullptr;
+  // Our own: the notice that a gated save failed, in the saved notice's place and style.
+  engine::Text* failed_toast = nullptr;
 
   // Process-wide state, shared with every MainMenu (SaveSkin keeps a bare one). Registered in
   // the process state with their class-initialisation values; appKey's is the advertising key.
@@ -71,6 +73,10 @@ class MainMenu : public engine::Component,
   static inline bool interIsShow = false;  // the interstitial gate is open
   static inline bool isDown = false;       // a rewarded video is owed before the install runs
   static inline bool LoadA = false;        // the next install request lands on the gate s14
+  // Our own: one of the advertising set-ups has run in this process. A MainMenu created later
+  // (the main scene entered again) listens to the SDK from its creation on, so an advert cached
+  // earlier and shown before its own set-up still reaches a listener.
+  static inline bool advertising_set_up = false;
 
   // Creation set-up: consent request, flags, our own SaveSkin.
   void on_create() override;
@@ -186,6 +192,14 @@ class MainMenu : public engine::Component,
   engine::Sequence e(SaveOutcomePtr outcome);
   // Starts save N (1..5) of our own SaveSkin on this controller; its outcome feeds the notice.
   SaveOutcomePtr start_gated_save(int skin);
+
+  void listen_to_ads(platform::AdvertisingSdk& ads_sdk);
+
+  // Where this controller's start-up is: waiting for the consent information, waiting on the
+  // consent form it asked for, or running (a start-up sequence has been started).
+  enum class StartUp { AwaitingConsentInfo, AwaitingForm, Begun };
+  StartUp start_up_ = StartUp::AwaitingConsentInfo;
+  void begin_start_up(engine::Sequence sequence);
 
   bool listening_to_ads_ = false;  // the three listeners point at this controller
 };

@@ -71,9 +71,14 @@ void MainMenu::set_up_advertising(Setup setup, bool has_consent, const platform:
   } else {
     ads_sdk->initialize(appKey, kAllKinds, has_consent);
   }
-  ads_sdk->set_banner_callbacks(this);
-  ads_sdk->set_interstitial_callbacks(this);
-  ads_sdk->set_rewarded_video_callbacks(this);
+  listen_to_ads(*ads_sdk);
+  advertising_set_up = true;
+}
+
+void MainMenu::listen_to_ads(platform::AdvertisingSdk& ads_sdk) {
+  ads_sdk.set_banner_callbacks(this);
+  ads_sdk.set_interstitial_callbacks(this);
+  ads_sdk.set_rewarded_video_callbacks(this);
   listening_to_ads_ = true;
 }
 
@@ -329,22 +334,30 @@ engine::Sequence MainMenu::e(SaveOutcomePtr outcome) {
   co_await engine::wait_seconds(kNoticeDelaySeconds);
   // NOTE: after a gated save the notice waits for the gallery's answer and stays away when the
   // image was not saved: "Saved to Gallery" over a failed save would be a lie.
+  // A failed one shows the failure notice in its place, so the person learns the tap did not
+  // save.
+  engine::Text* notice = toast;
+  const std::string* words = &saved_notice_text();
   if (outcome) {
     if (!outcome->saved) {
       co_await engine::wait_until([outcome] { return outcome->saved.has_value(); });
     }
     if (!*outcome->saved) {
-      co_return;
+      if (!failed_toast) {
+        co_return;
+      }
+      notice = failed_toast;
+      words = &save_failed_notice_text();
     }
   }
-  if (!toast) {
+  if (!notice) {
     engine::log::error("MainMenu: no toast is set, so the saved notice cannot be shown");
     co_return;
   }
-  toast->set_text(saved_notice_text());
-  toast->object().set_active(true);
+  notice->set_text(*words);
+  notice->object().set_active(true);
   co_await engine::wait_seconds(kNoticeSeconds);
-  toast->object().set_active(false);
+  notice->object().set_active(false);
 }
 
 // --- skin screens and permissions

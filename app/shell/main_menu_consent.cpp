@@ -72,7 +72,7 @@ void MainMenu::onFailedToUpdateConsentInfo(const platform::ConsentManagerError& 
     engine::log::info(line);
   }
   set_up_advertising(Setup::Reduced, false, nullptr);
-  start(Splash2());
+  begin_start_up(Splash2());
 }
 
 void MainMenu::update() {
@@ -80,10 +80,13 @@ void MainMenu::update() {
     const platform::ShouldShow answer =
         consentManager ? consentManager->should_show_consent_dialog() : platform::ShouldShow::False;
     if (answer == platform::ShouldShow::True) {
+      if (start_up_ == StartUp::AwaitingConsentInfo) {
+        start_up_ = StartUp::AwaitingForm;
+      }
       loadConsentForm();
     } else {
       set_up_advertising(Setup::Full, true, nullptr);
-      start(Splash2());
+      begin_start_up(Splash2());
     }
     RequesT = false;
   }
@@ -129,11 +132,17 @@ void MainMenu::onConsentFormLoaded() {
 
 void MainMenu::onConsentFormError(const platform::ConsentManagerError& error) {
   engine::log::info("ConsentFormListener - onConsentFormError, reason - " + error.reason);
-  // A form that cannot be shown leaves us without consent, as a failed information request
-  // does, so start-up goes on the same way: adverts without consent, then the loading screen.
-  // Stopping here would leave the start-up screen up for good.
+  // While start-up waits on the form, a form that cannot be shown leaves us without consent, as
+  // a failed information request does, so start-up goes on the same way: adverts without
+  // consent, then the loading screen. Stopping there would leave the start-up screen up for
+  // good. Any later error (a form shown again from a control, a late report from the SDK) is
+  // only logged: start-up already runs or ran, and a second set-up without consent would undo
+  // the person's answer.
+  if (start_up_ != StartUp::AwaitingForm) {
+    return;
+  }
   set_up_advertising(Setup::Reduced, false, nullptr);
-  start(Splash2());
+  begin_start_up(Splash2());
 }
 
 void MainMenu::onConsentFormOpened() {
@@ -144,7 +153,7 @@ void MainMenu::onConsentFormClosed(const platform::Consent& consent) {
   currentConsent = consent;
   engine::log::info(std::string("ConsentFormListener - onConsentFormClosed, consentStatus - ") +
                     platform::name_of(consent.status));
-  start(Splash1());
+  begin_start_up(Splash1());
 }
 
 // --- diagnostics

@@ -29,6 +29,21 @@ void MainMenu::on_create() {
   isDown = false;
   saveskin = std::make_unique<SaveSkin>();
   LoadA = true;
+  // NOTE: the SDK outlives the scene. When the main scene is entered again, adverts cached
+  // earlier can be shown before this controller's own set-up runs (after the consent answer, or
+  // never): without a listener an interstitial's close would never open the waiting gated
+  // switch and a finished rewarded video would pay nothing. So the new controller takes the
+  // listeners over now; its set-up later registers them again, in its usual order.
+  if (advertising_set_up) {
+    if (platform::AdvertisingSdk* ads_sdk = platform::services().ads) {
+      listen_to_ads(*ads_sdk);
+    }
+  }
+}
+
+void MainMenu::begin_start_up(engine::Sequence sequence) {
+  start_up_ = StartUp::Begun;
+  start(std::move(sequence));
 }
 
 void MainMenu::on_destroy() {
@@ -102,9 +117,13 @@ void MainMenu::start2scene() {
     backAds->set_active(true);
   }
   showBanner();
-  if (s1) {
-    s1->set_active(false);
+  // NOTE: the back key (or an advert's reward) may have left s1 before start-up ended. Then the
+  // person is on a screen of their own choosing, and showing s2 over it would leave two screens
+  // up at once: the screens stay as they are.
+  if (!s1 || !s1->active_self()) {
+    return;
   }
+  s1->set_active(false);
   if (s2) {
     s2->set_active(true);
   }

@@ -56,6 +56,7 @@ void register_shell_state(engine::ProcessState& state) {
   state.add("MainMenu.interIsShow", &MainMenu::interIsShow, false);
   state.add("MainMenu.isDown", &MainMenu::isDown, false);
   state.add("MainMenu.LoadA", &MainMenu::LoadA, false);
+  state.add("MainMenu.advertising_set_up", &MainMenu::advertising_set_up, false);
   state.add("Splash.SceneNumber", &Splash::SceneNumber, 0);
   state.add("Splash1.SceneNumber1", &Splash1::SceneNumber1, 1);
   state.add("sp.SceneNumber", &sp::SceneNumber, 0);

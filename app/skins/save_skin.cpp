@@ -59,6 +59,18 @@ const std::string& saved_notice_text() {
   return pick_by_language(texts);
 }
 
+const LocalisedTexts& save_failed_notice_texts() {
+  static const LocalisedTexts texts{"Could not save to the gallery",
+                                    "Не удалось сохранить в галерею",
+                                    "No se pudo guardar en la galería",
+                                    "Não foi possível salvar na galeria", "تعذر الحفظ في المعرض"};
+  return texts;
+}
+
+const std::string& save_failed_notice_text() {
+  return pick_by_language(save_failed_notice_texts());
+}
+
 SaveSkin::SaveSkin() : ad(std::make_unique<MainMenu>()) {}
 SaveSkin::~SaveSkin() = default;
 
@@ -95,6 +107,8 @@ void SaveSkin::save_directly(int skin) {
   start(save_skin(skin_file(skin), skin == 2, [this](bool saved) {
     if (saved) {
       Toast();
+    } else if (failed_toast) {
+      start(failed_notice());
     }
   }));
 }
@@ -155,29 +169,37 @@ engine::Sequence SaveSkin::save_skin(std::string file_name, bool download_lines,
 }
 
 void SaveSkin::Toast() {
+  if (!toast) {
+    engine::log::error("SaveSkin on " + object()->path() +
+                       ": no toast is set, so the saved notice cannot be shown");
+    return;
+  }
   start(e());
 }
 
 engine::Sequence SaveSkin::e() {
-  if (!toast) {
-    engine::log::error("SaveSkin on " + object()->path() +
-                       ": no toast is set, so the saved notice cannot be shown");
-    co_return;
-  }
+  return notice(toast, saved_notice_text(), notice_cut_short_);
+}
+
+engine::Sequence SaveSkin::failed_notice() {
+  return notice(failed_toast, save_failed_notice_text(), failed_notice_cut_short_);
+}
+
+engine::Sequence SaveSkin::notice(engine::Text* text, const std::string& words, bool& cut_short) {
   // Marks the notice as cut short unless it reached its end; on_hidden then takes it down.
   struct CutShort {
-    SaveSkin& owner;
+    bool& flag;
     bool finished = false;
     ~CutShort() {
       if (!finished) {
-        owner.notice_cut_short_ = true;
+        flag = true;
       }
     }
-  } guard{*this};
-  toast->set_text(saved_notice_text());
-  toast->object().set_active(true);
+  } guard{cut_short};
+  text->set_text(words);
+  text->object().set_active(true);
   co_await engine::wait_seconds(kNoticeSeconds);
-  toast->object().set_active(false);
+  text->object().set_active(false);
   guard.finished = true;
 }
 
@@ -185,7 +207,11 @@ void SaveSkin::on_hidden() {
   if (notice_cut_short_ && toast) {
     toast->object().set_active(false);
   }
+  if (failed_notice_cut_short_ && failed_toast) {
+    failed_toast->object().set_active(false);
+  }
   notice_cut_short_ = false;
+  failed_notice_cut_short_ = false;
 }
 
 void SaveSkin::Save() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/catalogue/language.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/elements.hpp"
 #include "engine/core/sequence.hpp"
@@ -29,6 +30,9 @@ class SaveSkin : public engine::Component {
 
   // The scene sets it: the text of the saved notice; its screen object is shown and hidden.
   engine::Text* toast = nullptr;
+  // Our own, set by the scene: the notice that a save failed, on an object of its own in the
+  // saved notice's place and style. Without it a failed save stays silent on screen.
+  engine::Text* failed_toast = nullptr;
   // A bare main screen controller of our own, attached to nothing, used only for its
   // showInterstitial (which works on shared state and the advertising SDK alone).
   std::unique_ptr<MainMenu> ad;
@@ -82,13 +86,19 @@ class SaveSkin : public engine::Component {
   void save_directly(int skin);
   static engine::Sequence save_skin(std::string file_name, bool download_lines, SaveDone on_done);
   engine::Sequence e();
+  engine::Sequence failed_notice();
+  engine::Sequence notice(engine::Text* text, const std::string& words, bool& cut_short);
   engine::Sequence BeginDownloadingContent();
 
   bool notice_cut_short_ = false;
+  bool failed_notice_cut_short_ = false;
 };
 
 // The saved notice in the device's language (the language rule), shared with the main screen
 // controller's own notice.
 const std::string& saved_notice_text();
+// The notice that a skin could not be saved, in the device's language; and its five texts.
+const std::string& save_failed_notice_text();
+const LocalisedTexts& save_failed_notice_texts();
 
 }  // namespace app

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/catalogue/app_config.hpp"
 #include "app/scenes/scene_texts.hpp"
+#include "app/skins/save_skin.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace {
@@ -34,7 +36,9 @@ TEST(AppConfigTexts, have_a_glyph_for_every_character_in_the_packaged_font) {
 
 TEST(SceneTexts, have_a_glyph_for_every_character_in_every_language_in_the_packaged_font) {
   const std::string assets = ADDON_PACKAGE_DIR "/assets";
-  for (const app::LocalisedTexts* texts : app::scene_texts::all()) {
+  std::vector<const app::LocalisedTexts*> every = app::scene_texts::all();
+  every.push_back(&app::save_failed_notice_texts());  // set by the skin saves, not a layout
+  for (const app::LocalisedTexts* texts : every) {
     for (const std::string* text :
          {&texts->english, &texts->russian, &texts->spanish, &texts->portuguese, &texts->arabic}) {
       // Titles and labels are bold, captions regular.

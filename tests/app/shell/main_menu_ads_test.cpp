@@ -430,6 +430,68 @@ TEST_F(Advertising, no_saved_notice_follows_a_gated_save_that_failed) {
   }
 }
 
+TEST_F(Advertising, a_gated_save_that_failed_shows_the_failure_notice_in_the_toasts_place) {
+  struct Row {
+    const char* language;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"en", "Could not save to the gallery"},
+      {"ru", "Не удалось сохранить в галерею"},
+      {"es", "No se pudo guardar en la galería"},
+      {"pt", "Não foi possível salvar na galeria"},
+      {"ar", "تعذر الحفظ في المعرض"},
+      {"de", "Could not save to the gallery"},
+  };
+  start_with_adverts();
+  run_for(14);
+  gallery_.set_permission_granted(false);
+  step_ = engine::seconds_to_ticks(0.01);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.language);
+    device_.language = row.language;
+    SaveSkin::isSkin4 = true;
+    ads_.rewarded_finished(10, "coins");
+    frame();
+    double up = -1;
+    double down = -1;
+    const double start = seconds();
+    while (seconds() - start < 4) {
+      frame();
+      EXPECT_FALSE(notice_shown()) << "the saved notice over a failed save";
+      const bool failed_shown = object("saveFailed").active_self();
+      if (failed_shown && up < 0) {
+        up = seconds() - start;
+        EXPECT_EQ(object("saveFailed").text()->text(), row.text);
+      }
+      if (!failed_shown && up >= 0 && down < 0) {
+        down = seconds() - start;
+      }
+    }
+    EXPECT_NEAR(up, 1.0, 1e-9);
+    EXPECT_NEAR(down, 3.0, 1e-9);
+  }
+  EXPECT_EQ(object("saveFailed").local_position().y, object("toast").local_position().y);
+}
+
+TEST_F(Advertising, a_controller_made_after_an_earlier_set_up_listens_from_its_creation) {
+  start_with_adverts();
+  // The main scene entered again: the consent manager has not answered the new controller yet.
+  call("load_notad.LoadScene", app::kMainSceneIndex);
+  EXPECT_EQ(ads_.rewarded_listener, &main_menu());
+  EXPECT_EQ(ads_.interstitial_listener, &main_menu());
+  EXPECT_EQ(ads_.calls,
+            (Lines{"destroy banner", "set_banner_callbacks null", "set_interstitial_callbacks null",
+                   "set_rewarded_video_callbacks null", "set_banner_callbacks set",
+                   "set_interstitial_callbacks set", "set_rewarded_video_callbacks set"}))
+      << "only the listeners are taken over; the set-up itself waits for the consent answer";
+  // Its own set-up runs later in its usual order.
+  ads_.clear();
+  consent_.info_updated(platform::Consent{});
+  frames(2);
+  EXPECT_EQ(ads_.calls, testing_support::full_setup_calls("has_consent=true"));
+}
+
 TEST_F(Advertising, Toast_on_its_own_shows_the_notice_after_1_second) {
   start_with_adverts();
   run_for(14);

@@ -3,6 +3,7 @@
 // listener, and the diagnostics' exact lines. No advertising call comes before a set-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -192,6 +193,67 @@ TEST_F(Consent, a_form_error_goes_on_without_consent_as_a_failed_request_does) {
   EXPECT_EQ(ads_.calls, reduced_setup_calls());
   run_for(13.6);
   EXPECT_EQ(shown_screens(), Screens{"s2"}) << "start-up stopped on s1 after the form error";
+}
+
+TEST_F(Consent, a_form_error_once_start_up_runs_or_ran_is_only_logged) {
+  const platform::Consent given = gdpr_consent(platform::ConsentStatus::Personalized);
+  struct Row {
+    const char* when;
+    std::function<void()> reach;  // brings start-up to the moment of the error
+  };
+  const Row rows[] = {
+      {"the form closed, Splash1 runs",
+       [&] {
+         consent_.should_show = platform::ShouldShow::True;
+         consent_.info_updated(platform::Consent{});
+         consent_.form_loaded(0.5);
+         consent_.form_closed(given, 1.0);
+         run_for(2.0);
+       }},
+      {"the form closed, start-up done",
+       [&] {
+         consent_.should_show = platform::ShouldShow::True;
+         consent_.info_updated(platform::Consent{});
+         consent_.form_loaded(0.5);
+         consent_.form_closed(given, 1.0);
+         run_for(17.0);
+       }},
+      {"no form needed, a control loads one during Splash2",
+       [&] {
+         consent_.info_updated(platform::Consent{});
+         run_for(2.0);
+         call("MainMenu.loadConsentForm");
+       }},
+      {"no form needed, a control loads one after start-up",
+       [&] {
+         consent_.info_updated(platform::Consent{});
+         run_for(15.0);
+         call("MainMenu.loadConsentForm");
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.when);
+    start_main_scene();
+    consent_.should_show = platform::ShouldShow::False;
+    ads_.clear();
+    row.reach();
+    log_.clear();
+    consent_.form_error({"late error", 1});
+    frame();
+    EXPECT_EQ(log_.texts(), Lines{"ConsentFormListener - onConsentFormError, reason - late error"});
+    // One set-up and one start-up sequence in all: no set-up without consent after the
+    // person's answer, no second run of the adverts' first fetch and the banner.
+    run_for(20.0);
+    const auto count = [&](const std::string& prefix) {
+      return std::count_if(ads_.calls.begin(), ads_.calls.end(),
+                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(count("initialize"), 1);
+    EXPECT_EQ(count(testing_support::initialize_call("has_consent=false")), 0);
+    EXPECT_EQ(count("cache interstitial"), 1);
+    EXPECT_EQ(count("show banner"), 1);
+    EXPECT_EQ(shown_screens(), Screens{"s2"});
+  }
 }
 
 TEST_F(Consent, showing_a_form_that_was_never_built_logs_showForm_false) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -137,6 +138,9 @@ class SaveSkinTest : public testing_support::AppFixture {
       auto& toast = root.add_child("toast");
       saver.toast = &toast.add_text("layout");
       toast.set_active(false);
+      auto& failed = root.add_child("saveFailed");
+      saver.failed_toast = &failed.add_text("layout");
+      failed.set_active(false);
       root.add_child("runner").add_component<Runner>();
     });
     load_scene(kSkinScene);
@@ -341,6 +345,51 @@ TEST_F(SaveSkinTest, a_refused_save_logs_the_plug_in_status_and_shows_no_notice)
     EXPECT_EQ(log_.texts(), row.log);
     EXPECT_TRUE(album_files().empty());
   }
+}
+
+TEST_F(SaveSkinTest, a_failed_direct_save_shows_the_failure_notice_for_two_seconds) {
+  struct Row {
+    const char* what;
+    const char* language;
+    std::function<void()> break_it;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"missing image, English", "en", [this] { fs::remove(assets_ / skin_name(3)); },
+       "Could not save to the gallery"},
+      {"no permission, Russian", "ru", [this] { gallery_.set_permission_granted(false); },
+       "Не удалось сохранить в галерею"},
+      {"not an image, Spanish", "es",
+       [this] {
+         write_bytes(assets_ / skin_name(3), testing_support::bytes_of("GIF89a not a png"));
+       },
+       "No se pudo guardar en la galería"},
+      {"no permission, Portuguese", "pt", [this] { gallery_.set_permission_granted(false); },
+       "Não foi possível salvar na galeria"},
+      {"no permission, Arabic", "ar", [this] { gallery_.set_permission_granted(false); },
+       "تعذر الحفظ في المعرض"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    write_bytes(assets_ / skin_name(3), testing_support::make_png(8, 8, 3));
+    gallery_.set_permission_granted(true);
+    row.break_it();
+    device_.language = row.language;
+    save(3);
+    frame();
+    EXPECT_TRUE(object("saveFailed").active_self());
+    EXPECT_EQ(object("saveFailed").text()->text(), row.text);
+    EXPECT_FALSE(notice_seen_within(1.9)) << "the saved notice over a failed save";
+    EXPECT_TRUE(object("saveFailed").active_self());
+    run_for(0.2);
+    EXPECT_FALSE(object("saveFailed").active_self());
+  }
+  // A save that works shows the saved notice only.
+  gallery_.set_permission_granted(true);
+  save(3);
+  frame();
+  EXPECT_TRUE(notice_shown());
+  EXPECT_FALSE(object("saveFailed").active_self());
 }
 
 TEST_F(SaveSkinTest, a_skin_6_image_when_packaged_is_saved_under_its_configured_name) {
