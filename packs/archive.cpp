@@ -69,6 +69,9 @@ Checked<std::unique_ptr<ZipArchive>> ZipArchive::open(const std::filesystem::pat
   if (error) {
     return Refusal{Reason::Damaged, file, "cannot be read: " + error.message()};
   }
+  if (size == 0) {
+    return Refusal{Reason::Damaged, file, "the file is empty"};
+  }
   if (budget == 0) {
     budget = unpacked_budget(size);
   }

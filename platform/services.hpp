@@ -16,6 +16,7 @@ class ConsentManager;
 class AnalyticsSdk;
 class GalleryPlugin;
 class JavaBridge;
+class AddonCheck;
 
 struct Services {
   Device* device = nullptr;
@@ -23,7 +24,8 @@ struct Services {
   ConsentManager* consent = nullptr;
   AnalyticsSdk* analytics = nullptr;
   GalleryPlugin* gallery = nullptr;
-  JavaBridge* java = nullptr;  // null where the platform has no Java bridge
+  JavaBridge* java = nullptr;         // null where the platform has no Java bridge
+  AddonCheck* addon_check = nullptr;  // null: add-ons are handed over unchecked
 };
 
 // The installed services. Asserts when the host installed none.

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/io/web_request.hpp"
+#include "platform/addon_check.hpp"
 #include "platform/device.hpp"
 #include "platform/services.hpp"
 
@@ -16,12 +17,25 @@ std::string join_path(const std::string& folder, const std::string& name) {
 }
 
 engine::Sequence copy_into_data_folder(std::string location, std::string file_name,
-                                       std::function<void(const std::string& path)> load_content) {
+                                       std::function<void(const std::string& path)> load_content,
+                                       CheckAddon check_addon) {
   const std::string target = join_path(platform::device().private_data_path(), file_name);
-  // Streamed into a temporary file and renamed over the target only once complete, so neither a
-  // full disk nor a broken read leaves half an add-on where the game would import it.
-  auto www = engine::io::WebRequest::get_to_file(std::move(location), target);
+  engine::io::FileCheck check;
+  if (platform::AddonCheck* checker = platform::services().addon_check;
+      checker != nullptr && check_addon == CheckAddon::Yes) {
+    check = [checker, file_name](const std::string& path) {
+      return checker->check(path, file_name);
+    };
+  }
+  // Streamed into a temporary file and renamed over the target only once complete (and, for an
+  // add-on, read as the game would read it), so neither a full disk, a broken read nor a
+  // damaged package leaves a bad add-on where the game would import it.
+  auto www = engine::io::WebRequest::get_to_file(std::move(location), target, std::move(check));
   co_await www.send();
+  if (www.is_rejected()) {
+    engine::log::error(www.error());
+    co_return;
+  }
   if (www.is_network_error() || www.is_http_error()) {
     engine::log::info(www.error());
     co_return;

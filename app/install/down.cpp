@@ -61,8 +61,9 @@ engine::Sequence down::BeginDownloadingContent4() {
 
 engine::Sequence down::BeginDownloadingContent(int n) {
   const std::string& name = file_name(n);
-  return copy_into_data_folder(join_path(platform::device().packaged_assets_path(), name), name,
-                               [this](const std::string& path) { LoadContent(path); });
+  return copy_into_data_folder(
+      join_path(platform::device().packaged_assets_path(), name), name,
+      [this](const std::string& path) { LoadContent(path); }, CheckAddon::Yes);
 }
 
 void down::LoadContent(const std::string& path) {

@@ -48,6 +48,8 @@ class AtomicFileWriter {
   ~AtomicFileWriter();
 
   const std::string& target() const { return target_; }
+  // The temporary file the bytes go into until commit(); empty once committed.
+  const std::string& temporary_path() const { return temp_; }
   std::uint64_t bytes_written() const { return bytes_written_; }
 
   // Appends the bytes. After a failure every later call fails with the same error.

@@ -11,6 +11,7 @@
 
 #include "engine/io/executor.hpp"
 #include "engine/io/files.hpp"
+#include "engine/io/web_request.hpp"
 
 namespace engine::io {
 
@@ -20,7 +21,7 @@ inline constexpr std::size_t kMaxBodyBytes = std::size_t{512} << 20;
 class Transfer final : public RequestJob {
  public:
   enum class Kind { Get, GetToFile };
-  enum class Status { Pending, Ok, NetworkError, HttpError, WriteError };
+  enum class Status { Pending, Ok, NetworkError, HttpError, WriteError, Rejected };
 
   struct Outcome {
     Status status = Status::Pending;
@@ -30,8 +31,11 @@ class Transfer final : public RequestJob {
     std::optional<AtomicFileWriter> writer;  // GetToFile: the finished, uncommitted copy
   };
 
-  Transfer(Kind kind, std::string location, std::string destination)
-      : kind_(kind), location_(std::move(location)), destination_(std::move(destination)) {}
+  Transfer(Kind kind, std::string location, std::string destination, FileCheck check = {})
+      : kind_(kind),
+        location_(std::move(location)),
+        destination_(std::move(destination)),
+        check_(std::move(check)) {}
 
   Kind kind() const { return kind_; }
   const std::string& location() const { return location_; }
@@ -55,6 +59,7 @@ class Transfer final : public RequestJob {
   const Kind kind_;
   const std::string location_;
   const std::string destination_;
+  const FileCheck check_;
   std::atomic<bool> cancelled_{false};
 };
 

@@ -105,16 +105,23 @@ void Transfer::run() {
   }
   if (is_http(location_)) {
     run_http(*this, outcome);
-    return;
-  }
-  if (auto path = local_path(location_)) {
+  } else if (auto path = local_path(location_)) {
     run_local(*path);
+  } else {
+    outcome.status = Status::NetworkError;
+    outcome.error = "cannot get " + location_ +
+                    ": unsupported location (expected an absolute path, a file:// URL or an "
+                    "http(s):// address)";
     return;
   }
-  outcome.status = Status::NetworkError;
-  outcome.error = "cannot get " + location_ +
-                  ": unsupported location (expected an absolute path, a file:// URL or an "
-                  "http(s):// address)";
+  // The finished copy is checked where it lies, before it may replace the destination.
+  if (outcome.status == Status::Ok && outcome.writer && check_ && !cancelled()) {
+    if (auto checked = check_(outcome.writer->temporary_path()); !checked) {
+      outcome.status = Status::Rejected;
+      outcome.error = checked.error().message;
+      outcome.writer.reset();
+    }
+  }
 }
 
 void Transfer::run_local(const std::string& path) {
@@ -245,9 +252,9 @@ WebRequest WebRequest::get(std::string location) {
   return WebRequest(std::make_shared<Transfer>(Transfer::Kind::Get, std::move(location), ""));
 }
 
-WebRequest WebRequest::get_to_file(std::string location, std::string destination) {
+WebRequest WebRequest::get_to_file(std::string location, std::string destination, FileCheck check) {
   return WebRequest(std::make_shared<Transfer>(Transfer::Kind::GetToFile, std::move(location),
-                                               std::move(destination)));
+                                               std::move(destination), std::move(check)));
 }
 
 WebRequest::WebRequest(std::shared_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {
@@ -313,6 +320,11 @@ bool WebRequest::is_network_error() const {
 bool WebRequest::is_http_error() const {
   const Transfer& t = done_transfer();
   return t.done && t.outcome.status == Transfer::Status::HttpError;
+}
+
+bool WebRequest::is_rejected() const {
+  const Transfer& t = done_transfer();
+  return t.done && t.outcome.status == Transfer::Status::Rejected;
 }
 
 bool WebRequest::is_write_error() const {

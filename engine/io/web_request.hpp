@@ -9,16 +9,21 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.hpp"
 #include "engine/core/sequence.hpp"
 
 namespace engine::io {
 
 class Transfer;
+
+// A check of a file's contents; an error says why the file is refused.
+using FileCheck = std::function<Result<void>(const std::string& path)>;
 
 class WebRequest {
  public:
@@ -29,7 +34,11 @@ class WebRequest {
   // only when the transfer and the write both succeeded; on any failure, and when the request
   // is destroyed before it completed, there is no partial file and an earlier file at that path
   // is kept. An http error status writes nothing.
-  [[nodiscard]] static WebRequest get_to_file(std::string location, std::string destination);
+  // `check`, when given, runs on the transfer's thread with the path of the complete copy before
+  // it replaces the destination; its error rejects the copy (is_rejected()), which is then
+  // removed and the destination kept as it was.
+  [[nodiscard]] static WebRequest get_to_file(std::string location, std::string destination,
+                                              FileCheck check = {});
 
   WebRequest(WebRequest&& other) noexcept;
   WebRequest& operator=(WebRequest&& other) noexcept;
@@ -51,6 +60,8 @@ class WebRequest {
   bool is_http_error() const;
   // get_to_file only: the destination could not be written.
   bool is_write_error() const;
+  // get_to_file only: the check refused the copy; error() holds its reason.
+  bool is_rejected() const;
   // The http status; 200 for a local file that was read, 0 when nothing answered.
   long response_code() const;
   // What failed and where, e.g. "cannot read /abs/skin1.png: No such file or directory",

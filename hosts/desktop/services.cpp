@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "packs/addon_check.hpp"
 #include "sdk/ads/advertising_stand_in.hpp"
 #include "sdk/analytics/analytics_stand_in.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
@@ -98,6 +99,10 @@ DesktopServices::DesktopServices(DesktopDevice& device, const Context& context) 
   };
   services_.java = &java->bridge();
   owned_.push_back(java);
+
+  auto addon_check = std::make_shared<packs::PackAddonCheck>();
+  services_.addon_check = addon_check.get();
+  owned_.push_back(addon_check);
 }
 
 DesktopServices::~DesktopServices() {

@@ -82,6 +82,7 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
     print_call(what, details);
   };
   services_.device = &device_;
+  services_.addon_check = &addon_check_;
   // The stand-ins post their events into the engine's queue, so the engine comes first; its
   // construction touches no service.
   engine_ = std::make_unique<engine::Engine>(scenes_, operations_);

@@ -26,6 +26,7 @@ class AdvertisingStandIn;
 class ConsentStandIn;
 class AnalyticsStandIn;
 }  // namespace sdk
+#include "packs/addon_check.hpp"
 #include "sdk/java/engine_activity.hpp"
 #include "sdk/java/java_host.hpp"
 #include "sdk/java/recording_file_opener.hpp"
@@ -156,6 +157,7 @@ class HeadlessHost {
   std::unique_ptr<sdk::GalleryStandIn> gallery_;
   sdk::java::JavaHost java_;
   sdk::java::RecordingFileOpener opener_;
+  packs::PackAddonCheck addon_check_;
   std::shared_ptr<sdk::java::EngineActivity> activity_ =
       std::make_shared<sdk::java::EngineActivity>();
   std::size_t opened_cursor_ = 0;

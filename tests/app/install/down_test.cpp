@@ -23,6 +23,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/web_request.hpp"
+#include "packs/addon_check.hpp"
 #include "sdk/java/content_opener.hpp"
 #include "sdk/java/engine_activity.hpp"
 #include "sdk/java/java_host.hpp"
@@ -127,6 +128,7 @@ class InstallTest : public testing_support::AppFixture {
       java_calls.push_back(call + " " + args);
     };
     services().java = bridge.get();
+    services().addon_check = &addon_check;
     install_services();
   }
   sdk::java::JavaHost& java() { return *bridge; }
@@ -134,6 +136,7 @@ class InstallTest : public testing_support::AppFixture {
   std::unique_ptr<sdk::java::JavaHost> bridge;
   sdk::java::ObjectPtr activity = std::make_shared<sdk::java::EngineActivity>();
   sdk::java::RecordingFileOpener opener;
+  packs::PackAddonCheck addon_check;
   std::vector<std::string> java_calls;
   std::string example_url;
 };
@@ -206,6 +209,19 @@ TEST_F(InstallTest, EveryFailureOfTheCopyAndHandOffEndsAsTheTableSays) {
        Copy::Old,
        {"cannot read " + source + ": Is a directory"},
        {}},
+      // The game would refuse these with no word to the person; the check says why and keeps
+      // the earlier copy.
+      {"the packaged add-on is empty",
+       [&] { fs::resize_file(source, 0); },
+       Copy::Old,
+       {},
+       {"cannot install " + file + ": the file is damaged or incomplete (the file is empty)"}},
+      {"the packaged add-on is cut short",
+       [&] { fs::resize_file(source, fs::file_size(source) / 2); },
+       Copy::Old,
+       {},
+       {"cannot install " + file +
+        ": the file is damaged or incomplete (it is cut short or its index is broken)"}},
       {"writing the copy fails",
        [&] { engine::io::set_write_fault_folder(data_.string()); },
        Copy::Old,
