@@ -40,8 +40,4 @@ class DesktopDevice : public platform::Device {
   bool quit_requested_ = false;
 };
 
-// Whether a URL may be handed to the system: a scheme, then no spaces or control characters,
-// so the opener gets exactly one well-formed argument.
-bool is_openable_url(const std::string& url);
-
 }  // namespace desktop

@@ -1,9 +1,15 @@
 // The headless device's recorded calls.
 #include "hosts/headless/headless_device.hpp"
 
+#include "platform/url.hpp"
+
 namespace headless {
 
 void HeadlessDevice::open_url(const std::string& url) {
+  // The same rule as on a phone or the desktop: a refused link is logged and leaves nothing.
+  if (!platform::check_url_to_open(url)) {
+    return;
+  }
   opened_urls.push_back(url);
   if (on_call) {
     on_call("url", url);

@@ -66,26 +66,4 @@ TEST_F(DesktopFolders, name_every_folder_they_could_not_use) {
             std::string::npos);
 }
 
-TEST(DesktopDevice, hands_only_well_formed_urls_to_the_system) {
-  struct Case {
-    const char* url;
-    bool openable;
-  };
-  const Case cases[] = {
-      {"https://example.org/privacy-policy.html", true},
-      {"market://details?id=org.example.app", true},
-      {"mailto:someone@example.org", true},
-      {"", false},
-      {"no-scheme", false},
-      {"://x", false},
-      {"1http://x", false},
-      {"https://example.org/a b", false},
-      {"https://example.org/\n--flag", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.url);
-    EXPECT_EQ(desktop::is_openable_url(c.url), c.openable);
-  }
-}
-
 }  // namespace
