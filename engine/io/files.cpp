@@ -27,6 +27,7 @@ constexpr std::size_t kTempBaseMaxBytes = 200;
 struct FaultSwitch {
   std::mutex mutex;
   std::optional<std::string> folder;
+  std::uint64_t room_left = 0;  // what appends may still put in (under the mutex)
   std::atomic<std::uint64_t> generation{0};
 };
 
@@ -98,11 +99,68 @@ bool file_exists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void set_write_fault_folder(std::optional<std::string> folder) {
+void set_write_fault_folder(std::optional<std::string> folder, std::uint64_t room_left) {
   FaultSwitch& fault = fault_switch();
   std::lock_guard lock(fault.mutex);
   fault.folder = folder ? std::optional(comparable_folder(*folder)) : std::nullopt;
+  fault.room_left = room_left;
   fault.generation.fetch_add(1, std::memory_order_release);
+}
+
+Result<void> append_line(const std::string& path, std::string_view line) {
+  // How much of the write the fault switch lets through; all of it when no fault applies.
+  std::size_t allowed = line.size() + 2;
+  bool faulted = false;
+  {
+    FaultSwitch& fault = fault_switch();
+    const std::string folder = comparable_folder(folder_of(path));
+    std::lock_guard lock(fault.mutex);
+    if (fault.folder && is_within(folder, *fault.folder)) {
+      faulted = true;
+      allowed = static_cast<std::size_t>(std::min<std::uint64_t>(fault.room_left, allowed));
+      fault.room_left -= allowed;
+    }
+  }
+  if (faulted && allowed == 0) {
+    return make_error(write_error(path, ENOSPC));
+  }
+  // Read and write: the tail is read back to see whether it ends its line.
+  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return make_error(write_error(path, errno));
+  }
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    return make_error(write_error(path, errno));
+  }
+  const auto size_before = static_cast<off_t>(info.st_size);
+  std::string record;
+  record.reserve(line.size() + 2);
+  // A tail without its newline is a record torn earlier: ours starts on a line of its own.
+  char last = '\n';
+  if (size_before > 0 && ::pread(fd, &last, 1, size_before - 1) == 1 && last != '\n') {
+    record += '\n';
+  }
+  record.append(line);
+  record += '\n';
+  const std::size_t to_write = faulted ? std::min(allowed, record.size()) : record.size();
+  ssize_t n = 0;
+  do {
+    n = ::write(fd, record.data(), to_write);
+  } while (n < 0 && errno == EINTR);
+  if (n >= 0 && static_cast<std::size_t>(n) == record.size()) {
+    return {};
+  }
+  const int error_number = n < 0 ? errno : ENOSPC;
+  if (n > 0) {
+    // Best effort: take the torn part back; the newline rule above covers a failure here.
+    [[maybe_unused]] const int ignored = ::ftruncate(fd, size_before);
+  }
+  return make_error(write_error(path, error_number));
 }
 
 Result<AtomicFileWriter> AtomicFileWriter::open(std::string target, Durability durability) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/result.hpp"
 
@@ -92,9 +93,17 @@ class AtomicFileWriter {
 Result<void> write_file_atomic(const std::string& path, std::span<const std::byte> bytes,
                                Durability durability = Durability::Flushed);
 
+// Appends `line` and a newline to the file at `path` (created when missing) with one write() on a
+// file opened for appending, so a record is whole or absent: another appender's record is never
+// spliced into it. A write cut short (a full disk) is taken back off the file; should that fail
+// too, the next append starts on a line of its own, so the torn tail never swallows a record.
+Result<void> append_line(const std::string& path, std::string_view line);
+
 // From this call on, every write into `folder` or any folder below it fails as a full disk
 // would ("No space left on device"): opening a writer there fails, and so does the next write
-// of a writer that was already open. std::nullopt lifts the fault. Thread-safe.
-void set_write_fault_folder(std::optional<std::string> folder);
+// of a writer that was already open. With `room_left`, append_line still puts in that many
+// bytes in all before it fails, as a disk with that much room would: a record cut in the middle.
+// std::nullopt lifts the fault. Thread-safe.
+void set_write_fault_folder(std::optional<std::string> folder, std::uint64_t room_left = 0);
 
 }  // namespace engine::io

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <span>
+
+#include "engine/io/files.hpp"
 
 namespace sdk {
 namespace {
@@ -53,8 +56,11 @@ std::string new_token() {
 }  // namespace
 
 AnalyticsStandIn::AnalyticsStandIn(std::filesystem::path events_file, engine::EventQueue& events,
-                                   Clock now)
-    : events_file_(std::move(events_file)), events_(events), now_(std::move(now)) {
+                                   Clock now, std::uintmax_t max_file_bytes)
+    : events_file_(std::move(events_file)),
+      max_file_bytes_(max_file_bytes),
+      events_(events),
+      now_(std::move(now)) {
   assert(now_ && "the analytics stand-in needs a clock");
 }
 
@@ -66,14 +72,51 @@ void AnalyticsStandIn::report(const std::string& call, const std::string& args) 
   }
 }
 
+std::vector<std::string> AnalyticsStandIn::read_records(const std::filesystem::path& events_file) {
+  std::ifstream in(events_file, std::ios::binary);
+  std::vector<std::string> records;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (in.eof()) {
+      break;  // no newline after it: torn
+    }
+    const auto parsed = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_object()) {
+      records.push_back(std::move(line));
+    }
+  }
+  return records;
+}
+
+bool AnalyticsStandIn::rotate(std::uintmax_t incoming_bytes) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(events_file_, ec);
+  if (ec || size + incoming_bytes <= max_file_bytes_) {
+    return true;
+  }
+  // Keep the newest records that fit in half the bound, so rotation comes seldom.
+  const std::vector<std::string> records = read_records(events_file_);
+  std::uintmax_t kept_bytes = incoming_bytes;
+  std::size_t first_kept = records.size();
+  while (first_kept > 0 && kept_bytes + records[first_kept - 1].size() + 1 <= max_file_bytes_ / 2) {
+    --first_kept;
+    kept_bytes += records[first_kept].size() + 1;
+  }
+  std::string text;
+  for (std::size_t i = first_kept; i < records.size(); ++i) {
+    text += records[i];
+    text += '\n';
+  }
+  // Replaced in one step: a failure leaves the old file whole.
+  return static_cast<bool>(engine::io::write_file_atomic(
+      events_file_.string(), std::as_bytes(std::span(text.data(), text.size()))));
+}
+
 bool AnalyticsStandIn::write_line(const std::string& line) {
-  std::ofstream out(events_file_, std::ios::binary | std::ios::app);
-  if (!out) {
+  if (!rotate(line.size() + 1)) {
     return false;
   }
-  out << line << '\n';
-  out.flush();
-  return static_cast<bool>(out);
+  return static_cast<bool>(engine::io::append_line(events_file_.string(), line));
 }
 
 std::optional<std::string> AnalyticsStandIn::user_property(const std::string& name) const {

@@ -3,6 +3,7 @@
 // through the engine's EventQueue. The messaging token goes to the listener and nowhere else.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,9 +25,13 @@ class AnalyticsStandIn : public platform::AnalyticsSdk {
 
   static constexpr int kAgentVersion = 140;
   static constexpr const char* kReleaseVersion = "14.0.0";
+  // The events file is kept under this size: a record that would pass it first drops the
+  // oldest records, down to half of it.
+  static constexpr std::uintmax_t kMaxFileBytes = 256 * 1024;
 
-  // `events_file` is where the session's records go, one JSON object a line.
-  AnalyticsStandIn(std::filesystem::path events_file, engine::EventQueue& events, Clock now);
+  // `events_file` is where the session's records go, one JSON object a line, across launches.
+  AnalyticsStandIn(std::filesystem::path events_file, engine::EventQueue& events, Clock now,
+                   std::uintmax_t max_file_bytes = kMaxFileBytes);
   ~AnalyticsStandIn() override;
   AnalyticsStandIn(const AnalyticsStandIn&) = delete;
   AnalyticsStandIn& operator=(const AnalyticsStandIn&) = delete;
@@ -35,6 +40,9 @@ class AnalyticsStandIn : public platform::AnalyticsSdk {
   CallHook on_call;
 
   const std::filesystem::path& events_file() const { return events_file_; }
+  // The whole records of an events file, oldest first. A last line without its newline (a write
+  // cut short by a crash or a full disk) and any line that is not a JSON object are skipped.
+  static std::vector<std::string> read_records(const std::filesystem::path& events_file);
   bool started() const { return started_; }
   const platform::AnalyticsOptions& options() const { return options_; }
   bool reports_location() const { return report_location_; }
@@ -67,13 +75,16 @@ class AnalyticsStandIn : public platform::AnalyticsSdk {
 
  private:
   void report(const std::string& call, const std::string& args = {}) const;
-  // Appends one record (a JSON object's text); false when the file could not take it.
+  // Appends one record (a JSON object's text), whole or not at all, rotating the file first when
+  // it would grow past its bound; false when the file could not take it.
   bool write_line(const std::string& line);
+  bool rotate(std::uintmax_t incoming_bytes);
   platform::EventRecordStatus record_event(const std::string& call, const std::string& name,
                                            const platform::EventParameters& parameters, bool timed);
   bool deliver(std::function<void(platform::MessagingListener&)> call);
 
   std::filesystem::path events_file_;
+  std::uintmax_t max_file_bytes_;
   engine::EventQueue& events_;
   Clock now_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

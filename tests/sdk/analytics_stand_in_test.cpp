@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/io/files.hpp"
 #include "tests/sdk/frame_clock.hpp"
 
 namespace {
@@ -210,6 +212,73 @@ TEST_F(AnalyticsStandInTest, notifications_reach_the_listener_only_with_messagin
   quiet.start(options);
   EXPECT_FALSE(quiet.receive_notification({"Hello", "body"}));
   EXPECT_FALSE(quiet.refresh_token());
+}
+
+// --- the file across launches --------------------------------------------------------------
+
+TEST_F(AnalyticsStandInTest, a_full_disk_in_the_middle_of_a_record_loses_only_that_record) {
+  start();
+  ASSERT_EQ(analytics->log_event("Before"), EventRecordStatus::Recorded);
+  const std::string before = file_text();
+  {
+    // The disk has room for ten more bytes: the next record is cut in the middle.
+    engine::io::set_write_fault_folder(folder.string(), 10);
+    struct Lift {
+      ~Lift() { engine::io::set_write_fault_folder(std::nullopt); }
+    } lift;
+    EXPECT_EQ(analytics->log_event("Torn"), EventRecordStatus::Failed);
+    EXPECT_EQ(file_text(), before) << "the cut record was taken back whole";
+  }
+  // The next launch's session and events land on lines of their own.
+  AnalyticsStandIn next(folder / "analytics.jsonl", clock.queue, clock.clock());
+  platform::AnalyticsOptions options;
+  options.api_key = kApiKey;
+  next.start(options);
+  EXPECT_EQ(next.log_event("After"), EventRecordStatus::Recorded);
+  const auto r = records();
+  ASSERT_EQ(r.size(), 4u) << file_text();
+  EXPECT_EQ(r[1]["name"], "Before");
+  EXPECT_EQ(r[2]["type"], "session_start");
+  EXPECT_EQ(r[3]["name"], "After");
+}
+
+TEST_F(AnalyticsStandInTest, a_torn_last_line_is_skipped_and_never_swallows_the_next_record) {
+  start();
+  ASSERT_EQ(analytics->log_event("Whole"), EventRecordStatus::Recorded);
+  {
+    // What a power cut in the middle of a write leaves: half a record, no newline.
+    std::ofstream out(folder / "analytics.jsonl", std::ios::binary | std::ios::app);
+    out << R"({"t":1.5,"type":"event","na)";
+  }
+  const auto torn = AnalyticsStandIn::read_records(folder / "analytics.jsonl");
+  ASSERT_EQ(torn.size(), 2u);
+  EXPECT_NE(torn[1].find("Whole"), std::string::npos);
+  ASSERT_EQ(analytics->log_event("Next"), EventRecordStatus::Recorded);
+  const auto after = AnalyticsStandIn::read_records(folder / "analytics.jsonl");
+  ASSERT_EQ(after.size(), 3u) << file_text();
+  EXPECT_NE(after[2].find("Next"), std::string::npos);
+}
+
+TEST_F(AnalyticsStandInTest, the_file_stays_bounded_and_keeps_the_newest_records) {
+  constexpr std::uintmax_t kBound = 4096;
+  AnalyticsStandIn bounded(folder / "bounded.jsonl", clock.queue, clock.clock(), kBound);
+  platform::AnalyticsOptions options;
+  options.api_key = kApiKey;
+  bounded.start(options);
+  for (int i = 0; i < 500; ++i) {
+    ASSERT_EQ(bounded.log_event("Event" + std::to_string(i)), EventRecordStatus::Recorded);
+    ASSERT_LE(fs::file_size(folder / "bounded.jsonl"), kBound) << "after event " << i;
+  }
+  const auto kept = AnalyticsStandIn::read_records(folder / "bounded.jsonl");
+  ASSERT_GT(kept.size(), 10u);
+  // The newest ones, in order, ending with the last.
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const int n = 500 - static_cast<int>(kept.size()) + static_cast<int>(i);
+    EXPECT_EQ(nlohmann::json::parse(kept[i])["name"], "Event" + std::to_string(n));
+  }
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().extension(), ".jsonl") << "left behind: " << entry.path();
+  }
 }
 
 }  // namespace
