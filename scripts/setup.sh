@@ -7,7 +7,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libcurl4-openssl-dev zlib1g-dev libzip-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  libfribidi-dev libunibreak-dev
+  fonts-dejavu-core fonts-noto-core
   xvfb xauth
 )
 

@@ -20,6 +20,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/screen_object.hpp"
 #include "engine/render/sdl_handles.hpp"
+#include "engine/render/text_painter.hpp"
 #include "engine/render/text_script.hpp"
 
 namespace engine::render {
@@ -62,21 +63,6 @@ bool is_safe_asset_name(const std::string& name) {
   return true;
 }
 
-// The packaged font, else the system's copy of the same font.
-std::optional<std::string> font_path(const std::string& assets_folder, bool bold) {
-  const char* file = bold ? kBoldFontFile : kFontFile;
-  const fs::path packaged = fs::path(assets_folder) / file;
-  std::error_code ec;
-  if (fs::exists(packaged, ec)) {
-    return packaged.string();
-  }
-  const fs::path system = fs::path(kSystemFontFolder) / fs::path(file).filename();
-  if (fs::exists(system, ec)) {
-    return system.string();
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 Rgba to_rgba(Color c) {
@@ -95,9 +81,7 @@ struct Renderer::Impl {
   };
   std::map<std::string, Loaded> images;
 
-  using FontKey = std::pair<int, bool>;  // pixel size, bold
-  std::map<FontKey, FontPtr> fonts;
-  bool font_missing_logged = false;
+  TextPainter painter;
 
   struct TextImage {
     TexturePtr texture;
@@ -105,10 +89,11 @@ struct Renderer::Impl {
     int height = 0;
     bool used = false;
   };
-  using TextKey = std::tuple<std::string, int, bool, int, TextAlign>;
+  using TextKey = std::tuple<std::string, int, bool, int, int, TextAlign>;
   std::map<TextKey, TextImage> texts;
 
-  Impl(SDL_Renderer* r, std::string folder) : target(r), assets_folder(std::move(folder)) {
+  Impl(SDL_Renderer* r, std::string folder)
+      : target(r), assets_folder(std::move(folder)), painter(assets_folder) {
     if (!ttf.ok()) {
       log::error(std::string("renderer: SDL_ttf did not start: ") + TTF_GetError());
     }
@@ -133,39 +118,6 @@ struct Renderer::Impl {
       }
     }
     return images.emplace(name, std::move(loaded)).first->second;
-  }
-
-  TTF_Font* font(int pixel_size, bool bold) {
-    const FontKey key{pixel_size, bold};
-    if (auto it = fonts.find(key); it != fonts.end()) {
-      return it->second.get();
-    }
-    if (fonts.size() > 32) {
-      fonts.clear();  // a window resized many times leaves sizes nobody draws any more
-    }
-    auto path = font_path(assets_folder, bold);
-    bool synthetic_bold = false;
-    if (!path && bold) {
-      path = font_path(assets_folder, false);
-      synthetic_bold = true;
-    }
-    FontPtr opened;
-    if (path) {
-      opened.reset(TTF_OpenFont(path->c_str(), pixel_size));
-    }
-    if (!opened) {
-      if (!font_missing_logged) {
-        log::error("renderer: no font to draw texts with (looked for " +
-                   (fs::path(assets_folder) / kFontFile).string() + " and " + kSystemFontFolder +
-                   "): " + TTF_GetError());
-        font_missing_logged = true;
-      }
-      return nullptr;
-    }
-    if (synthetic_bold) {
-      TTF_SetFontStyle(opened.get(), TTF_STYLE_BOLD);
-    }
-    return fonts.emplace(key, std::move(opened)).first->second.get();
   }
 
   void fill(const Rect& r, Color c) {
@@ -214,16 +166,22 @@ struct Renderer::Impl {
     fill(r, raw.color());
   }
 
+  // The text's size and box in target pixels.
+  static std::tuple<int, int, int> text_box(const Text& text, const Rect& r, float scale) {
+    return {std::max(1, static_cast<int>(std::lround(text.font_size * scale))),
+            std::max(1, static_cast<int>(std::floor(r.w))),
+            std::max(1, static_cast<int>(std::floor(r.h)))};
+  }
+
   void draw_text(const Text& text, const Rect& r, float scale) {
     if (text.text().empty() || r.w < 1.0f) {
       return;
     }
-    const int pixel_size = std::max(1, static_cast<int>(std::lround(text.font_size * scale)));
-    const int wrap = std::max(1, static_cast<int>(std::floor(r.w)));
-    const TextKey key{text.text(), pixel_size, text.bold, wrap, text.align};
+    const auto [pixel_size, box_w, box_h] = text_box(text, r, scale);
+    const TextKey key{text.text(), pixel_size, text.bold, box_w, box_h, text.align};
     auto it = texts.find(key);
     if (it == texts.end()) {
-      TextImage made = render_text(text, pixel_size, wrap);
+      TextImage made = render_text(text, pixel_size, box_w, box_h);
       it = texts.emplace(key, std::move(made)).first;
     }
     TextImage& image = it->second;
@@ -246,29 +204,12 @@ struct Renderer::Impl {
     SDL_RenderCopyF(target, image.texture.get(), nullptr, &dest);
   }
 
-  // The text in white, wrapped to `wrap` pixels; the draw tints it with the text's colour, so
-  // a colour change needs no new image.
-  TextImage render_text(const Text& text, int pixel_size, int wrap) {
+  // The text in white, fitted to its box; the draw tints it with the text's colour, so a colour
+  // change needs no new image.
+  TextImage render_text(const Text& text, int pixel_size, int box_w, int box_h) {
     TextImage out;
-    TTF_Font* f = font(pixel_size, text.bold);
-    if (!f) {
-      return out;
-    }
-    const TextScript script = script_of(text.text());
-    SurfacePtr surface;
-    if (script.right_to_left) {
-      surface = render_right_to_left(f, text, wrap);
-    } else {
-      // Fails harmlessly when SDL_ttf was built without HarfBuzz: the text is then drawn
-      // unshaped, as stored.
-      TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
-      TTF_SetFontScriptName(f, script.iso15924);
-      TTF_SetFontWrappedAlign(f, text.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                 : text.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                  : TTF_WRAPPED_ALIGN_CENTER);
-      surface.reset(TTF_RenderUTF8_Blended_Wrapped(
-          f, text.text().c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
-    }
+    const SurfacePtr surface =
+        painter.paint(text.text(), pixel_size, text.bold, box_w, box_h, text.align);
     if (!surface) {
       log::error("renderer: cannot draw the text \"" + text.text() + "\": " + TTF_GetError());
       return out;
@@ -280,111 +221,6 @@ struct Renderer::Impl {
       out.height = surface->h;
     }
     return out;
-  }
-
-  // A right-to-left text is wrapped here, line by line, rather than by SDL_ttf: its wrapped
-  // rendering lets the lines of a shaped Arabic paragraph overlap, and it shapes a whole line in
-  // one direction, which would show a Latin name inside the line backwards. Each line is cut
-  // into runs of one direction; the first run is drawn rightmost.
-  SurfacePtr render_right_to_left(TTF_Font* f, const Text& text, int wrap) {
-    // Measured as shaped: unjoined Arabic letters are wider than joined ones.
-    TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
-    TTF_SetFontScriptName(f, script_of(text.text()).iso15924);
-    const auto measure = [f](const std::string& s) {
-      int w = 0;
-      TTF_SizeUTF8(f, s.c_str(), &w, nullptr);
-      return w;
-    };
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.text().size()) {
-      std::size_t end = text.text().find('\n', start);
-      if (end == std::string::npos) {
-        end = text.text().size();
-      }
-      const std::string paragraph = text.text().substr(start, end - start);
-      start = end + 1;
-      std::string line;
-      std::size_t word_start = 0;
-      while (word_start <= paragraph.size()) {
-        std::size_t word_end = paragraph.find(' ', word_start);
-        if (word_end == std::string::npos) {
-          word_end = paragraph.size();
-        }
-        const std::string word = paragraph.substr(word_start, word_end - word_start);
-        word_start = word_end + 1;
-        if (word.empty()) {
-          continue;
-        }
-        const std::string longer = line.empty() ? word : line + ' ' + word;
-        if (!line.empty() && measure(longer) > wrap) {
-          lines.push_back(line);
-          line = word;
-        } else {
-          line = longer;
-        }
-      }
-      lines.push_back(line);
-    }
-
-    // SDL_ttf makes a piece taller than the font where marks rise above it (the shadda over a
-    // letter, say) and keeps the baseline lower by as much: each line makes room for its
-    // tallest piece and sets every piece on one baseline.
-    const int font_height = TTF_FontHeight(f);
-    const int line_skip = TTF_FontLineSkip(f);
-    struct Line {
-      std::vector<SurfacePtr> pieces;
-      int width = 0;
-      int rise = 0;  // rows above the font's height
-    };
-    const int space = measure(" ");
-    std::vector<Line> laid;
-    int width = 1;
-    int height = 0;
-    for (const std::string& line : lines) {
-      Line out;
-      for (const TextRun& run : right_to_left_runs(line)) {
-        const TextScript script = script_of(run.text);
-        TTF_SetFontDirection(f, run.right_to_left ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-        TTF_SetFontScriptName(f, script.iso15924);
-        SurfacePtr piece(
-            TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
-        if (!piece) {
-          return nullptr;
-        }
-        out.width += (out.pieces.empty() ? 0 : space) + piece->w;
-        out.rise = std::max(out.rise, piece->h - font_height);
-        out.pieces.push_back(std::move(piece));
-      }
-      width = std::max(width, out.width);
-      height += line_skip + out.rise;
-      laid.push_back(std::move(out));
-    }
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, height), 32,
-                                                      SDL_PIXELFORMAT_ARGB8888));
-    if (!surface) {
-      return nullptr;
-    }
-    SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
-    int y = 0;
-    for (Line& line : laid) {
-      int right = width;  // right-aligned, the natural side of the script
-      if (text.align == TextAlign::Center) {
-        right = width - (width - line.width) / 2;
-      } else if (text.align == TextAlign::Left) {
-        right = line.width;
-      }
-      for (SurfacePtr& piece : line.pieces) {
-        const int rise = std::max(0, piece->h - font_height);
-        SDL_Rect at{right - piece->w, y + line.rise - rise, piece->w, piece->h};
-        // Blended, so a piece's transparent margin never erases a neighbour's glyphs.
-        SDL_SetSurfaceBlendMode(piece.get(), SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(piece.get(), nullptr, surface.get(), &at);
-        right -= piece->w + space;
-      }
-      y += line_skip + line.rise;
-    }
-    return surface;
   }
 
   void draw_object(const ScreenObject& o, const Viewport& viewport, const DrawState& state) {
@@ -414,6 +250,17 @@ Viewport Renderer::viewport() const {
   int h = 0;
   SDL_GetRendererOutputSize(impl_->target, &w, &h);
   return Viewport(w, h);
+}
+
+TextLines Renderer::text_lines(const ScreenObject& object) {
+  const Text* text = object.text();
+  if (!text || text->text().empty()) {
+    return {};
+  }
+  const Viewport vp = viewport();
+  const auto [pixel_size, box_w, box_h] =
+      Impl::text_box(*text, screen_rect(object, vp), vp.scale());
+  return impl_->painter.lay_out(text->text(), pixel_size, text->bold, box_w, box_h);
 }
 
 void Renderer::draw(const Scene* scene, const DrawState& state) {
@@ -527,13 +374,20 @@ std::u32string glyphs_missing_from_font(std::string_view utf8, const std::string
   const std::u32string code_points = decode_utf8(utf8);
   std::u32string missing;
   const TtfLibrary ttf;
-  const auto path = font_path(assets_folder, bold);
-  const FontPtr font(ttf.ok() && path ? TTF_OpenFont(path->c_str(), 16) : nullptr);
+  const auto open = [&](bool arabic) {
+    const auto path = find_font(assets_folder, bold, arabic);
+    return FontPtr(ttf.ok() && path ? TTF_OpenFont(path->c_str(), 16) : nullptr);
+  };
+  const FontPtr main = open(false);
+  const FontPtr arabic = open(true);
+  const auto provides = [](const FontPtr& f, char32_t cp) {
+    return f && TTF_GlyphIsProvided32(f.get(), static_cast<Uint32>(cp)) != 0;
+  };
   for (const char32_t cp : code_points) {
     if (cp == U'\n' || cp == U'\r') {
       continue;
     }
-    if (!font || !TTF_GlyphIsProvided32(font.get(), static_cast<Uint32>(cp))) {
+    if (!main || (!provides(main, cp) && !provides(arabic, cp))) {
       missing.push_back(cp);
     }
   }

@@ -1,14 +1,15 @@
 // Draws a scene's shown objects with SDL2, into a window's renderer or an offscreen surface:
 // images (a packaged PNG or a plain colour, tinted, filled from the left), raw images, texts
-// (DejaVu Sans, wrapped in their rectangle, shaped by HarfBuzz through SDL_ttf) and buttons with
-// a pressed look. Geometry comes from layout.hpp, the same functions hit testing uses.
-// Depends on engine_core and SDL2, SDL2_ttf, SDL2_image; nothing in engine/core sees SDL.
+// (fitted to their rectangle, see TextLines) and buttons with a pressed look. Geometry comes from
+// layout.hpp, the same functions hit testing uses. Depends on engine_core and SDL2, SDL2_ttf,
+// SDL2_image; nothing in engine/core sees SDL.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/core/result.hpp"
@@ -32,10 +33,34 @@ inline constexpr Color kButtonFaceColor = Color::rgb(0xE0, 0xE0, 0xE0);
 // A pressed button's colour is multiplied by this, as a finger darkens what it presses.
 inline constexpr float kPressedTint = 0.78f;
 
-// The fonts' file names in the packaged assets folder, and where Debian installs them.
+// The fonts' file names in the packaged assets folder, and where Debian installs them: DejaVu
+// Sans for Latin and Cyrillic, Noto Sans Arabic for Arabic letters.
 inline constexpr const char* kFontFile = "fonts/DejaVuSans.ttf";
 inline constexpr const char* kBoldFontFile = "fonts/DejaVuSans-Bold.ttf";
 inline constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+inline constexpr const char* kArabicFontFile = "fonts/NotoSansArabic-Regular.ttf";
+inline constexpr const char* kArabicBoldFontFile = "fonts/NotoSansArabic-Bold.ttf";
+inline constexpr const char* kSystemArabicFontFolder = "/usr/share/fonts/truetype/noto";
+
+// A label or title too long for one line shrinks down to this fraction of its size before it
+// wraps; any text too long for its box even wrapped shrinks down to the second fraction.
+inline constexpr float kShrinkFloor = 0.7f;
+inline constexpr float kLeastShrink = 0.4f;
+
+// How a text is laid out in its rectangle. It is drawn at its own size when it fits there on
+// one line; else a label or title (a rectangle of less than three lines) takes the largest size
+// down to kShrinkFloor at which it fits on one line; else it wraps between words, by the
+// Unicode line-breaking rules, at the largest size (down to kLeastShrink) at which all its lines
+// fit. Each line is ordered by the Unicode bidirectional algorithm, in the direction of its
+// paragraph's first strong letter.
+struct TextLines {
+  int pixel_size = 0;              // drawn at, in target pixels
+  int asked_pixel_size = 0;        // the text's own size on this target
+  std::vector<std::string> lines;  // each line's characters in logical order, trailing spaces cut
+  int width = 0;
+  int height = 0;
+  bool fits = true;  // false: even at the least size it is larger than its rectangle
+};
 
 // What the host knows beyond the scene: the button under a held pointer draws pressed.
 struct DrawState {
@@ -68,6 +93,8 @@ class Renderer {
   // Draws the scene's objects over what the target already shows, without clearing it: a
   // layer over the scene (the desktop's advert and consent screens).
   void draw_over(const Scene& scene, const DrawState& state = {});
+  // How the object's text is laid out on this target (empty when it has none).
+  TextLines text_lines(const ScreenObject& object);
 
  private:
   struct Impl;

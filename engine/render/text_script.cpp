@@ -68,36 +68,4 @@ TextScript script_of(std::string_view utf8) {
   return {"Latn", false};
 }
 
-std::vector<TextRun> right_to_left_runs(std::string_view line) {
-  std::vector<TextRun> runs;
-  std::size_t start = 0;
-  while (start <= line.size()) {
-    std::size_t end = line.find(' ', start);
-    if (end == std::string_view::npos) {
-      end = line.size();
-    }
-    const std::string_view word = line.substr(start, end - start);
-    start = end + 1;
-    if (word.empty()) {
-      continue;
-    }
-    const TextScript script = script_of(word);
-    bool has_letter = false;
-    for (const char32_t cp : decode_utf8(word)) {
-      has_letter = has_letter || in(cp, 'A', 'Z') || in(cp, 'a', 'z') || in(cp, 0x00C0, 0x052F) ||
-                   in(cp, 0x0590, 0x08FF) || in(cp, 0xFB1D, 0xFDFF) || in(cp, 0xFE70, 0xFEFF);
-    }
-    // A word without letters keeps the direction of the run it follows (or of the paragraph).
-    const bool right_to_left =
-        has_letter ? script.right_to_left : (runs.empty() || runs.back().right_to_left);
-    if (runs.empty() || runs.back().right_to_left != right_to_left) {
-      runs.push_back({std::string(word), right_to_left});
-    } else {
-      runs.back().text += ' ';
-      runs.back().text += word;
-    }
-  }
-  return runs;
-}
-
 }  // namespace engine::render

@@ -283,30 +283,6 @@ TEST(TextScript, is_taken_from_the_first_letter_of_a_script) {
   EXPECT_EQ(engine::render::decode_utf8("a\xE2\x82"), (std::u32string{U'a', U'\uFFFD'}));
 }
 
-TEST(TextScript, cuts_a_right_to_left_line_where_a_latin_name_runs_left_to_right) {
-  using engine::render::TextRun;
-  struct Case {
-    const char* line;
-    std::vector<TextRun> runs;
-  };
-  const Case cases[] = {
-      {"يضيف Furniture Plus إلى مبانيك",
-       {{"يضيف", true}, {"Furniture Plus", false}, {"إلى مبانيك", true}}},
-      {"مرحبا", {{"مرحبا", true}}},
-      // Digits and punctuation stay with what they follow; a line may open with them.
-      {"سكن 3", {{"سكن 3", true}}},
-      {"افتح Minecraft 1.20 الآن", {{"افتح", true}, {"Minecraft 1.20", false}, {"الآن", true}}},
-      {"12 مرحبا", {{"12 مرحبا", true}}},
-      // Extra spaces make no empty runs.
-      {"  مرحبا   Hello  ", {{"مرحبا", true}, {"Hello", false}}},
-      {"", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(engine::render::right_to_left_runs(c.line), c.runs);
-  }
-}
-
 TEST(Renderer, wraps_an_arabic_paragraph_into_lines_that_do_not_overlap) {
   // Marks over letters (the shadda and tanwin of "لكلٍّ") make SDL_ttf's own wrapping draw lines
   // over each other; the renderer's lines are each a full line apart.
@@ -343,6 +319,57 @@ TEST(Renderer, wraps_an_arabic_paragraph_into_lines_that_do_not_overlap) {
   }
   EXPECT_GE(bands, 3);
   EXPECT_LT(tallest, 36 * 3 / 2) << "the paragraph's lines run into each other";
+}
+
+TEST(Renderer, fits_a_text_to_its_box_shrinking_a_label_before_it_wraps) {
+  struct Case {
+    const char* text;
+    engine::Vec2 box;
+    float font_size;
+    std::size_t lines;
+    bool shrunk;
+  };
+  const Case cases[] = {
+      {"Compartir", {800, 120}, 52, 1, false},  // fits as it is
+      // A label a little too wide: one line, smaller.
+      {"Compartilhar", {300, 120}, 52, 1, true},
+      {"Поделиться", {300, 120}, 52, 1, true},
+      // Far too wide for one line even at the floor: it wraps between its words.
+      {"Instalar el complemento en Minecraft ahora", {400, 130}, 52, 3, true},
+      // A paragraph's box holds many lines: it wraps at its own size.
+      {"Fabrique uma varinha com um graveto e uma gema, como uma esmeralda ou um diamante.",
+       {600, 400},
+       40,
+       4,
+       false},
+      // Too long for its box even wrapped: smaller, never out of the box.
+      {"Fabrique uma varinha com um graveto e uma gema, como uma esmeralda ou um diamante.",
+       {600, 120},
+       40,
+       3,
+       true},
+      {"تضيف «العصي السحرية» إلى اللعبة اثنتي عشرة عصًا", {500, 400}, 40, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    render_test::SceneFixture f([&](engine::Scene& s) {
+      auto& label = s.add_root("label");
+      label.set_size(c.box);
+      label.add_text(c.text).font_size = c.font_size;
+    });
+    OffscreenTarget target(1080, 1920);
+    engine::render::Renderer renderer(target.renderer(), kAssets);
+    const auto laid = renderer.text_lines(f.get("label"));
+    EXPECT_TRUE(laid.fits);
+    EXPECT_LE(laid.width, static_cast<int>(c.box.x));
+    EXPECT_LE(laid.height, static_cast<int>(c.box.y));
+    EXPECT_EQ(laid.lines.size(), c.lines);
+    EXPECT_EQ(laid.asked_pixel_size, static_cast<int>(c.font_size));
+    EXPECT_EQ(laid.pixel_size < laid.asked_pixel_size, c.shrunk) << laid.pixel_size;
+    if (c.lines == 1 && c.shrunk) {
+      EXPECT_GE(laid.pixel_size, static_cast<int>(c.font_size * engine::render::kShrinkFloor));
+    }
+  }
 }
 
 class Sprites : public ::testing::Test {

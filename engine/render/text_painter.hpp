@@ -1,0 +1,68 @@
+// Texts made into white images for the renderer: fonts chosen per script (DejaVu Sans, Noto
+// Sans Arabic for Arabic letters), lines cut between words and ordered by the bidirectional
+// algorithm (text_layout.hpp), each run shaped by HarfBuzz through SDL_ttf, and the size
+// shrunk until the text fits its box.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/elements.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/sdl_handles.hpp"
+
+namespace engine::render {
+
+class BidiParagraph;
+
+// The packaged font file, else the system's copy; the Arabic face or the main one.
+std::optional<std::string> find_font(const std::string& assets_folder, bool bold, bool arabic);
+
+class TextPainter {
+ public:
+  // Fonts are read from `assets_folder`, else from the system's copies. Needs SDL_ttf started.
+  explicit TextPainter(std::string assets_folder);
+
+  // The text laid out at `pixel_size` to fit a box of box_w x box_h pixels (see TextLines).
+  TextLines lay_out(std::string_view utf8, int pixel_size, bool bold, int box_w, int box_h);
+  // The laid-out text in white on transparent, lines aligned by `align`; null when no font.
+  SurfacePtr paint(std::string_view utf8, int pixel_size, bool bold, int box_w, int box_h,
+                   TextAlign align);
+
+ private:
+  enum class Face { Main, Arabic };
+  struct Piece {
+    std::string utf8;
+    bool right_to_left = false;
+    const char* script = "Latn";
+    Face face = Face::Main;
+    int width = 0;
+  };
+  struct Line {
+    std::string logical;
+    std::vector<Piece> pieces;  // leftmost first
+    int width = 0;
+    int height = 0;
+    int ascent = 0;
+  };
+  struct Laid {
+    TextLines summary;
+    std::vector<Line> lines;
+  };
+
+  TTF_Font* font(int pixel_size, bool bold, Face face);
+  Line make_line(const std::u32string& paragraph, const BidiParagraph& bidi, std::size_t begin,
+                 std::size_t end, int pixel_size, bool bold);
+  Laid lay_out_at(const std::u32string& text, int pixel_size, bool bold, int wrap_width);
+  Laid fit(std::string_view utf8, int pixel_size, bool bold, int box_w, int box_h);
+
+  std::string assets_folder_;
+  std::map<std::tuple<int, bool, Face>, FontPtr> fonts_;
+  bool font_missing_logged_ = false;
+};
+
+}  // namespace engine::render
