@@ -58,95 +58,99 @@ const std::string AppConfig::ModName4ARA = "العصي السحرية";
 
 const std::string AppConfig::AboutModeEN1 =
     "Dragon Mounts adds four kinds of dragons to your world: fire, ice, forest and ender "
-    "dragons. Find a dragon nest high in the mountains, take an egg and keep it next to a "
-    "campfire until your hatchling breaks out. ";
+    "dragons. Each one has its own spawn egg in the creative inventory, so you can bring a "
+    "dragon into any world at once. ";
 const std::string AppConfig::AboutModeRU1 =
     "Dragon Mounts добавляет в ваш мир четыре вида драконов: огненных, ледяных, лесных и "
-    "драконов Края. Найдите гнездо дракона высоко в горах, возьмите яйцо и держите его у "
-    "костра, пока из него не вылупится дракончик. ";
+    "драконов Края. У каждого есть своё яйцо призыва в творческом инвентаре, так что дракона "
+    "можно сразу поселить в любом мире. ";
 const std::string AppConfig::AboutModeSpanish1 =
-    "Dragon Mounts añade cuatro tipos de dragones a tu mundo: de fuego, de hielo, del bosque y "
-    "del End. Encuentra un nido de dragón en lo alto de las montañas, toma un huevo y mantenlo "
-    "junto a una fogata hasta que nazca tu cría. ";
+    "Dragon Mounts añade cuatro tipos de dragones a tu mundo: de fuego, de hielo, del bosque "
+    "y del End. Cada uno tiene su propio huevo generador en el inventario creativo, así que "
+    "puedes llevar un dragón a cualquier mundo al instante. ";
 const std::string AppConfig::AboutModePortuguese1 =
-    "Dragon Mounts adiciona quatro tipos de dragões ao seu mundo: de fogo, de gelo, da floresta "
-    "e do End. Encontre um ninho de dragão no alto das montanhas, pegue um ovo e mantenha-o "
-    "perto de uma fogueira até o filhote nascer. ";
+    "Dragon Mounts adiciona quatro tipos de dragões ao seu mundo: de fogo, de gelo, da "
+    "floresta e do End. Cada um tem o seu próprio ovo gerador no inventário criativo, então "
+    "você pode levar um dragão para qualquer mundo na hora. ";
 const std::string AppConfig::AboutModeArabic1 = AppConfig::AboutModeEN1;
 const std::string AppConfig::AboutModeEN1_2 =
-    "Feed your young dragon raw fish to tame it, and once it is fully grown, put a saddle on it "
-    "and fly across the sky. The add-on contains a behaviour pack and a resource pack: "
-    "activate both in your world's settings before you start playing.";
+    "Feed a dragon raw fish to tame it, then climb on its back and ride it across the land. "
+    "The add-on contains a behaviour pack and a resource pack: activate both in your world's "
+    "settings before you start playing.";
 const std::string AppConfig::AboutModeRU1_2 =
-    "Кормите дракончика сырой рыбой, чтобы приручить его, а когда он вырастет, наденьте на "
-    "него седло и летайте по небу. Дополнение состоит из набора параметров поведения и набора "
+    "Кормите дракона сырой рыбой, чтобы приручить его, а затем садитесь ему на спину и "
+    "путешествуйте верхом. Дополнение состоит из набора параметров поведения и набора "
     "ресурсов: включите оба в настройках мира перед началом игры.";
 const std::string AppConfig::AboutModeSpanish1_2 =
-    "Alimenta a tu dragón con pescado crudo para domesticarlo y, cuando sea adulto, ponle una "
-    "silla de montar para volar por el cielo. El complemento incluye un paquete de "
-    "comportamiento y un paquete de recursos: activa ambos en la configuración del mundo antes "
-    "de empezar a jugar.";
+    "Alimenta a un dragón con pescado crudo para domesticarlo, luego súbete a su lomo y "
+    "recorre el mundo montado en él. El complemento incluye un paquete de comportamiento y "
+    "un paquete de recursos: activa ambos en la configuración del mundo antes de empezar a "
+    "jugar.";
 const std::string AppConfig::AboutModePortuguese1_2 =
-    "Alimente o seu dragão com peixe cru para domesticá-lo e, quando ele crescer, coloque uma "
-    "sela nele para voar pelo céu. O complemento inclui um pacote de comportamento e um pacote "
-    "de recursos: ative os dois nas configurações do mundo antes de começar a jogar.";
+    "Alimente um dragão com peixe cru para domesticá-lo, depois suba nas costas dele e "
+    "percorra o mundo montado nele. O complemento inclui um pacote de comportamento e um "
+    "pacote de recursos: ative os dois nas configurações do mundo antes de começar a jogar.";
 const std::string AppConfig::AboutModeArabic1_2 = AppConfig::AboutModeEN1_2;
 
 // NOTE: the Arabic text of add-on 2 breaks one sentence later: its first paragraph also carries
 // the sentence that opens the second paragraph in the other languages.
 
 const std::string AppConfig::AboutModeEN2 =
-    "Furniture Plus brings more than sixty pieces of furniture to your builds: chairs, tables, "
-    "sofas, lamps, shelves and a complete kitchen. Every piece is crafted at a crafting table "
-    "from ordinary materials such as planks, wool and iron ingots. ";
+    "Furniture Plus brings two pieces of furniture to your builds: an oak table and a stool "
+    "with a red cushion. Both are crafted at a crafting table from ordinary materials: oak "
+    "planks, sticks and red wool. ";
 const std::string AppConfig::AboutModeRU2 =
-    "Furniture Plus добавляет в ваши постройки более шестидесяти предметов мебели: стулья, "
-    "столы, диваны, лампы, полки и целую кухню. Каждый предмет создаётся на верстаке из обычных "
-    "материалов, таких как доски, шерсть и железные слитки. ";
+    "Furniture Plus добавляет в ваши постройки два предмета мебели: дубовый стол и табурет с "
+    "красной подушкой. Оба создаются на верстаке из обычных материалов: дубовых досок, палок "
+    "и красной шерсти. ";
 const std::string AppConfig::AboutModeSpanish2 =
-    "Furniture Plus trae más de sesenta muebles a tus construcciones: sillas, mesas, sofás, "
-    "lámparas, estantes y una cocina completa. Cada mueble se fabrica en una mesa de trabajo con "
-    "materiales comunes como tablones, lana y lingotes de hierro. ";
+    "Furniture Plus trae dos muebles a tus construcciones: una mesa de roble y un taburete "
+    "con un cojín rojo. Ambos se fabrican en una mesa de trabajo con materiales comunes: "
+    "tablones de roble, palos y lana roja. ";
 const std::string AppConfig::AboutModePortuguese2 =
-    "Furniture Plus traz mais de sessenta móveis para as suas construções: cadeiras, mesas, "
-    "sofás, luminárias, prateleiras e uma cozinha completa. Cada móvel é fabricado em uma "
-    "bancada de trabalho com materiais comuns, como tábuas, lã e barras de ferro. ";
+    "Furniture Plus traz dois móveis para as suas construções: uma mesa de carvalho e um "
+    "banquinho com uma almofada vermelha. Os dois são fabricados em uma bancada de trabalho "
+    "com materiais comuns: tábuas de carvalho, gravetos e lã vermelha. ";
 const std::string AppConfig::AboutModeArabic2 =
-    "يضيف Furniture Plus إلى مبانيك أكثر من ستين قطعة أثاث، منها الكراسي والطاولات والأرائك "
-    "والمصابيح والرفوف ومطبخ كامل. تُصنع كل قطعة على طاولة الصناعة من مواد عادية مثل الألواح "
-    "الخشبية والصوف وسبائك الحديد. اجلس على الكراسي والأرائك، وشغّل المصابيح وأطفئها بلمسة "
-    "واحدة، واحفظ الطعام في الثلاجة. ";
+    "يضيف Furniture Plus إلى مبانيك قطعتين من الأثاث: طاولة من خشب البلوط ومقعدًا صغيرًا "
+    "بوسادة حمراء. تُصنع القطعتان على طاولة الصناعة من مواد عادية: ألواح خشب البلوط والعصي "
+    "والصوف الأحمر. ستجدهما في مخزون الوضع الإبداعي، أو اصنعهما وضعهما في أي مكان في منزلك "
+    "أو حديقتك أو متجرك. ";
 const std::string AppConfig::AboutModeEN2_2 =
-    "Sit on chairs and sofas, switch lamps on and off with a single tap, and keep food in the "
-    "fridge. Place the furniture anywhere and turn it to face the way you need.";
+    "Find them in the creative inventory or craft them, and place them anywhere in your "
+    "house, your garden or your shop. The add-on contains a behaviour pack and a resource "
+    "pack: activate both in your world's settings.";
 const std::string AppConfig::AboutModeRU2_2 =
-    "Садитесь на стулья и диваны, включайте и выключайте лампы одним касанием и храните еду в "
-    "холодильнике. Ставьте мебель где угодно и поворачивайте её в нужную сторону.";
+    "Найдите их в творческом инвентаре или создайте сами и ставьте где угодно: в доме, в "
+    "саду или в лавке. Дополнение состоит из набора параметров поведения и набора ресурсов: "
+    "включите оба в настройках мира.";
 const std::string AppConfig::AboutModeSpanish2_2 =
-    "Siéntate en sillas y sofás, enciende y apaga las lámparas con un solo toque y guarda comida "
-    "en el refrigerador. Coloca los muebles donde quieras y gíralos hacia el lado que necesites.";
+    "Encuéntralos en el inventario creativo o fabrícalos, y colócalos donde quieras: en tu "
+    "casa, en tu jardín o en tu tienda. El complemento incluye un paquete de comportamiento "
+    "y un paquete de recursos: activa ambos en la configuración del mundo.";
 const std::string AppConfig::AboutModePortuguese2_2 =
-    "Sente-se em cadeiras e sofás, acenda e apague as luminárias com um só toque e guarde comida "
-    "na geladeira. Coloque os móveis onde quiser e gire-os para o lado que precisar.";
+    "Encontre-os no inventário criativo ou fabrique-os e coloque-os onde quiser: na sua "
+    "casa, no seu jardim ou na sua loja. O complemento inclui um pacote de comportamento e "
+    "um pacote de recursos: ative os dois nas configurações do mundo.";
 const std::string AppConfig::AboutModeArabic2_2 =
-    "ضع الأثاث في أي مكان وأدِره ليواجه الاتجاه الذي تريده.";
+    "تتضمن الإضافة حزمة سلوك وحزمة موارد: فعّل الحزمتين في إعدادات العالم.";
 
 const std::string AppConfig::AboutModeEN3 =
-    "Pixel Heroes Skin Pack contains five hand-drawn hero skins: a knight, an archer, a wizard, "
-    "a ninja and a space explorer. Each skin is drawn in crisp pixel art and works in both "
+    "Pixel Heroes Skin Pack contains five hand-drawn hero skins: a knight, an explorer, a "
+    "mage, a robot and a ninja. Each skin is drawn in crisp pixel art and works in both "
     "single-player and multiplayer games. ";
 const std::string AppConfig::AboutModeRU3 =
-    "Pixel Heroes Skin Pack содержит пять нарисованных вручную скинов героев: рыцаря, лучника, "
-    "волшебника, ниндзя и космического исследователя. Каждый скин выполнен в чётком пиксельном "
-    "стиле и работает как в одиночной, так и в сетевой игре. ";
+    "Pixel Heroes Skin Pack содержит пять нарисованных вручную скинов героев: рыцаря, "
+    "исследователя, мага, робота и ниндзя. Каждый скин выполнен в чётком пиксельном стиле и "
+    "работает как в одиночной, так и в сетевой игре. ";
 const std::string AppConfig::AboutModeSpanish3 =
-    "Pixel Heroes Skin Pack contiene cinco aspectos de héroes dibujados a mano: un caballero, un "
-    "arquero, un mago, un ninja y un explorador espacial. Cada aspecto tiene un nítido estilo "
-    "pixel art y funciona tanto en partidas individuales como en multijugador. ";
+    "Pixel Heroes Skin Pack contiene cinco aspectos de héroes dibujados a mano: un "
+    "caballero, un explorador, un mago, un robot y un ninja. Cada aspecto tiene un nítido "
+    "estilo pixel art y funciona tanto en partidas individuales como en multijugador. ";
 const std::string AppConfig::AboutModePortuguese3 =
     "Pixel Heroes Skin Pack contém cinco skins de heróis desenhadas à mão: um cavaleiro, um "
-    "arqueiro, um mago, um ninja e um explorador espacial. Cada skin tem um visual nítido em "
-    "pixel art e funciona tanto no modo um jogador quanto no multijogador. ";
+    "explorador, um mago, um robô e um ninja. Cada skin tem um visual nítido em pixel art e "
+    "funciona tanto no modo um jogador quanto no multijogador. ";
 const std::string AppConfig::AboutModeArabic3 = AppConfig::AboutModeEN3;
 const std::string AppConfig::AboutModeEN3_2 =
     "After installing, open the game, go to the Dressing Room and choose the pack under Classic "
@@ -163,48 +167,45 @@ const std::string AppConfig::AboutModePortuguese3_2 =
 const std::string AppConfig::AboutModeArabic3_2 = AppConfig::AboutModeEN3_2;
 
 const std::string AppConfig::AboutModeEN4 =
-    "Magic Wands adds twelve wands to the game, each with its own spell: fireballs, lightning, "
-    "healing, levitation and more. Craft a wand from a stick and a gem such as an emerald, an "
-    "amethyst shard or a diamond, then hold it and tap the screen to cast its spell.";
+    "Magic Wands adds two wands to the game: a fire wand and an ice wand. Craft the fire "
+    "wand from two sticks and blaze powder and the ice wand from two sticks and a snowball; "
+    "each one shimmers with an enchanted glow in your hand.";
 const std::string AppConfig::AboutModeRU4 =
-    "Дополнение «Волшебные палочки» добавляет в игру двенадцать палочек, у каждой из которых "
-    "своё заклинание: огненные шары, молнии, исцеление, левитация и многое другое. Создайте "
-    "палочку из палки и драгоценного камня, например изумруда, осколка аметиста или алмаза, "
-    "затем возьмите её в руку и коснитесь экрана, чтобы применить заклинание.";
+    "Дополнение «Волшебные палочки» добавляет в игру две палочки: огненную и ледяную. "
+    "Огненную палочку можно создать из двух палок и огненного порошка, а ледяную — из двух "
+    "палок и снежка; каждая мерцает в руке волшебным сиянием.";
 const std::string AppConfig::AboutModeSpanish4 =
-    "El complemento Varitas mágicas añade doce varitas al juego, cada una con su propio "
-    "hechizo: bolas de fuego, rayos, curación, levitación y mucho más. Fabrica una varita con "
-    "un palo y una gema, como una esmeralda, un fragmento de amatista o un diamante; luego "
-    "sostenla y toca la pantalla para lanzar su hechizo.";
+    "El complemento Varitas mágicas añade dos varitas al juego: una varita de fuego y una "
+    "varita de hielo. Fabrica la de fuego con dos palos y polvo de blaze, y la de hielo con "
+    "dos palos y una bola de nieve; cada una brilla en tu mano con un resplandor encantado.";
 const std::string AppConfig::AboutModePortuguese4 =
-    "O complemento Varinhas mágicas adiciona doze varinhas ao jogo, cada uma com o seu próprio "
-    "feitiço: bolas de fogo, raios, cura, levitação e muito mais. Fabrique uma varinha com um "
-    "graveto e uma gema, como uma esmeralda, um fragmento de ametista ou um diamante; depois "
-    "segure-a e toque na tela para lançar o feitiço.";
+    "O complemento Varinhas mágicas adiciona duas varinhas ao jogo: uma varinha de fogo e "
+    "uma varinha de gelo. Fabrique a de fogo com dois gravetos e pó de blaze, e a de gelo "
+    "com dois gravetos e uma bola de neve; cada uma reluz na sua mão com um brilho "
+    "encantado.";
 const std::string AppConfig::AboutModeArabic4 =
-    "تضيف إضافة «العصي السحرية» إلى اللعبة اثنتي عشرة عصًا، لكلٍّ منها تعويذتها الخاصة: كرات "
-    "النار والصواعق والشفاء والتحليق وغير ذلك الكثير. اصنع عصًا من عود وجوهرة مثل الزمرد أو "
-    "شظية الجمشت أو الألماس، ثم أمسكها والمس الشاشة لإلقاء تعويذتها.";
+    "تضيف إضافة «العصي السحرية» إلى اللعبة عصوين: عصا النار وعصا الجليد. اصنع عصا النار من "
+    "عودين ومسحوق البليز، وعصا الجليد من عودين وكرة ثلج؛ وتتلألأ كلٌّ منهما في يدك بوهج "
+    "سحري.";
 const std::string AppConfig::AboutModeEN4_2 =
-    "Every spell uses mana, shown in a bar above your hotbar, which refills slowly over time. "
-    "Drink a mana potion to refill it at once, and combine two wands on an anvil to make their "
-    "spells stronger.";
+    "Both wands are in the equipment tab of the creative inventory. The add-on contains a "
+    "behaviour pack and a resource pack: activate both in your world's settings before you "
+    "start playing.";
 const std::string AppConfig::AboutModeRU4_2 =
-    "Каждое заклинание расходует ману: её запас показан полосой над панелью быстрого доступа и "
-    "постепенно восстанавливается. Выпейте зелье маны, чтобы сразу восполнить её, и "
-    "объединяйте две палочки на наковальне, чтобы усилить их заклинания.";
+    "Обе палочки есть в разделе снаряжения творческого инвентаря. Дополнение состоит из "
+    "набора параметров поведения и набора ресурсов: включите оба в настройках мира перед "
+    "началом игры.";
 const std::string AppConfig::AboutModeSpanish4_2 =
-    "Cada hechizo consume maná, que se muestra en una barra sobre la barra de acceso rápido y se "
-    "recarga poco a poco. Bebe una poción de maná para recargarlo al instante y combina dos "
-    "varitas en un yunque para que sus hechizos sean más poderosos.";
+    "Encontrarás ambas varitas en la pestaña de equipamiento del inventario creativo. El "
+    "complemento incluye un paquete de comportamiento y un paquete de recursos: activa ambos "
+    "en la configuración del mundo antes de empezar a jugar.";
 const std::string AppConfig::AboutModePortuguese4_2 =
-    "Cada feitiço consome mana, mostrada em uma barra acima da barra de acesso rápido, que se "
-    "recarrega aos poucos. Beba uma poção de mana para recarregá-la na hora e combine duas "
-    "varinhas em uma bigorna para deixar os feitiços mais fortes.";
+    "As duas varinhas ficam na aba de equipamentos do inventário criativo. O complemento "
+    "inclui um pacote de comportamento e um pacote de recursos: ative os dois nas "
+    "configurações do mundo antes de começar a jogar.";
 const std::string AppConfig::AboutModeArabic4_2 =
-    "تستهلك كل تعويذة قدرًا من المانا يظهر في شريط فوق شريط الأدوات، ويمتلئ من جديد ببطء مع "
-    "مرور الوقت. اشرب جرعة مانا لاستعادتها على الفور، وادمج عصوين على السندان لتصبح تعويذاتهما "
-    "أقوى.";
+    "ستجد العصوين في قسم العتاد في مخزون الوضع الإبداعي. تتضمن الإضافة حزمة سلوك وحزمة "
+    "موارد: فعّل الحزمتين في إعدادات العالم قبل أن تبدأ اللعب.";
 
 const std::string AppConfig::ironsourse = build_settings::kAdsAppKey;
 const std::string AppConfig::privacyPolicyURL = build_settings::kPrivacyPolicyUrl;

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/catalogue/app_config.hpp"
 #include "packs/pack_reader.hpp"
 #include "packs/pack_writer.hpp"
 
@@ -226,6 +227,86 @@ TEST(SkinPack, ListsFiveHumanoidSkinsWhoseTexturesAndNamesAreInThePack) {
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->width, 64u);
     EXPECT_EQ(png->height, 64u);
+  }
+}
+
+// A player who reads "four kinds of dragons" finds four in the game: every thing a description
+// names is in its pack, with what the game needs to show it.
+TEST(PackContents, EveryThingTheDescriptionsNameIsInItsPack) {
+  struct Row {
+    const std::string& description;
+    const char* named;  // as the English description says it
+    const char* file;
+    std::vector<const char*> paths;  // in the packs of the file, "<pack folder>/<path>"
+  };
+  const Row rows[] = {
+      {app::AppConfig::AboutModeEN1,
+       "fire",
+       "dragon_mounts.mcaddon",
+       {"dragon_mounts_bp/entities/fire_dragon.json",
+        "dragon_mounts_rp/entity/fire_dragon.entity.json",
+        "dragon_mounts_rp/textures/entity/fire_dragon.png"}},
+      {app::AppConfig::AboutModeEN1,
+       "ice",
+       "dragon_mounts.mcaddon",
+       {"dragon_mounts_bp/entities/ice_dragon.json",
+        "dragon_mounts_rp/entity/ice_dragon.entity.json",
+        "dragon_mounts_rp/textures/entity/ice_dragon.png"}},
+      {app::AppConfig::AboutModeEN1,
+       "forest",
+       "dragon_mounts.mcaddon",
+       {"dragon_mounts_bp/entities/forest_dragon.json",
+        "dragon_mounts_rp/entity/forest_dragon.entity.json",
+        "dragon_mounts_rp/textures/entity/forest_dragon.png"}},
+      {app::AppConfig::AboutModeEN1,
+       "ender",
+       "dragon_mounts.mcaddon",
+       {"dragon_mounts_bp/entities/ender_dragon.json",
+        "dragon_mounts_rp/entity/ender_dragon.entity.json",
+        "dragon_mounts_rp/textures/entity/ender_dragon.png"}},
+      {app::AppConfig::AboutModeEN2,
+       "oak table",
+       "furniture_plus.mcaddon",
+       {"furniture_plus_bp/blocks/oak_table.json", "furniture_plus_bp/recipes/oak_table.json",
+        "furniture_plus_rp/textures/blocks/oak_table_top.png"}},
+      {app::AppConfig::AboutModeEN2,
+       "stool",
+       "furniture_plus.mcaddon",
+       {"furniture_plus_bp/blocks/cushion_stool.json",
+        "furniture_plus_bp/recipes/cushion_stool.json",
+        "furniture_plus_rp/textures/blocks/cushion_stool_top.png"}},
+      {app::AppConfig::AboutModeEN4,
+       "fire wand",
+       "magic_wands.mcaddon",
+       {"magic_wands_bp/items/fire_wand.json", "magic_wands_bp/recipes/fire_wand.json",
+        "magic_wands_rp/textures/items/fire_wand.png"}},
+      {app::AppConfig::AboutModeEN4,
+       "ice wand",
+       "magic_wands.mcaddon",
+       {"magic_wands_bp/items/ice_wand.json", "magic_wands_bp/recipes/ice_wand.json",
+        "magic_wands_rp/textures/items/ice_wand.png"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.named);
+    EXPECT_NE(row.description.find(row.named), std::string::npos);
+    const packs::Addon addon = open_packaged(row.file);
+    for (const char* path : row.paths) {
+      const bool found =
+          std::any_of(addon.packs().begin(), addon.packs().end(), [&](const auto& p) {
+            return std::string(path).starts_with(p.where) &&
+                   file_in(p, std::string(path).substr(p.where.size())) != nullptr;
+          });
+      EXPECT_TRUE(found) << path;
+    }
+  }
+  // The skin pack's description names its skins as the pack's names list them.
+  const packs::Addon skins = open_packaged("pixel_heroes_skins.mcpack");
+  const Bytes lang = bytes_in(skins.packs().at(0), "texts/en_US.lang");
+  const std::string names(lang.begin(), lang.end());
+  for (const char* skin : {"knight", "explorer", "mage", "robot", "ninja"}) {
+    EXPECT_NE(app::AppConfig::AboutModeEN3.find(std::string(" ") + skin), std::string::npos)
+        << skin;
+    EXPECT_NE(names.find(std::string("skin.PixelHeroes.") + skin + "="), std::string::npos) << skin;
   }
 }
 

@@ -31,7 +31,10 @@ std::vector<Picture> draw_pictures() {
     out.push_back({base + "_1024.png", true, scale_nearest(art, kKeyArtSize / art.width())});
     out.push_back({base + "_icon", false, resize_nearest(art, kPackIconSize, kPackIconSize)});
   }
-  out.push_back({"red_dragon_texture", false, red_dragon_texture()});
+  out.push_back({"fire_dragon_texture", false, fire_dragon_texture()});
+  out.push_back({"ice_dragon_texture", false, ice_dragon_texture()});
+  out.push_back({"forest_dragon_texture", false, forest_dragon_texture()});
+  out.push_back({"ender_dragon_texture", false, ender_dragon_texture()});
   out.push_back({"oak_table_top", false, oak_table_top()});
   out.push_back({"oak_table_side", false, oak_table_side()});
   out.push_back({"cushion_stool_top", false, cushion_stool_top()});

@@ -70,10 +70,21 @@ Image wand_icon(Rgba gem) {
 
 }  // namespace
 
-Image red_dragon_texture() {
-  const Rgba red = rgb(0xB3261E);
-  const Rgba gold = rgb(0xF2C14E);
-  const Rgba membrane = rgb(0xE0642E);
+namespace {
+
+struct DragonColours {
+  Rgba scales;
+  Rgba belly;
+  Rgba membrane;
+  Rgba bone;
+  Rgba eyes;
+};
+
+// One model, four dragons: the same layout painted in each kind's colours.
+Image dragon_texture(const DragonColours& colours) {
+  const Rgba red = colours.scales;
+  const Rgba gold = colours.belly;
+  const Rgba membrane = colours.membrane;
   Image img(128, 64);
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 128; ++x) {
@@ -98,16 +109,38 @@ Image red_dragon_texture() {
   for (int y = 0; y < 11; ++y) {
     for (int x = 64; x < 112; ++x) {
       const bool bone = (x - 64) % 8 == 0 || y == 10;
-      img.set(x, y, grain(bone ? rgb(0x6E130F) : membrane, x, y, 123, 6));
+      img.set(x, y, grain(bone ? colours.bone : membrane, x, y, 123, 6));
     }
   }
   // Eyes on the head's front face, horn-coloured teeth on its lower row.
-  img.set(29, 38, rgb(0xFFE040));
-  img.set(32, 38, rgb(0xFFE040));
+  img.set(29, 38, colours.eyes);
+  img.set(32, 38, colours.eyes);
   for (int x = 28; x < 34; x += 2) {
     img.set(x, 42, rgb(0xEDE3C8));
   }
   return img;
+}
+
+}  // namespace
+
+Image fire_dragon_texture() {
+  return dragon_texture(
+      {rgb(0xB3261E), rgb(0xF2C14E), rgb(0xE0642E), rgb(0x6E130F), rgb(0xFFE040)});
+}
+
+Image ice_dragon_texture() {
+  return dragon_texture(
+      {rgb(0x6FB7E0), rgb(0xEAF6FF), rgb(0xA9DDF7), rgb(0x2C5F85), rgb(0x1E3A8A)});
+}
+
+Image forest_dragon_texture() {
+  return dragon_texture(
+      {rgb(0x3F7A2E), rgb(0xC9B77A), rgb(0x7DB24A), rgb(0x24421A), rgb(0xF5D547)});
+}
+
+Image ender_dragon_texture() {
+  return dragon_texture(
+      {rgb(0x2A1F3D), rgb(0x5B4A7A), rgb(0x8E5BC9), rgb(0x120B1F), rgb(0xD66BFF)});
 }
 
 Image oak_table_top() {

@@ -5,8 +5,12 @@
 
 namespace asset_gen {
 
-Image red_dragon_texture();  // 128x64, laid out for the red dragon's geometry
-Image oak_table_top();       // the block textures are 16x16
+// 128x64 each, laid out for the dragons' one geometry.
+Image fire_dragon_texture();
+Image ice_dragon_texture();
+Image forest_dragon_texture();
+Image ender_dragon_texture();
+Image oak_table_top();  // the block textures are 16x16
 Image oak_table_side();
 Image cushion_stool_top();
 Image cushion_stool_side();
