@@ -15,19 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app.hpp"
 #include "app/catalogue/app_config.hpp"
 #include "app/catalogue/select_mod.hpp"
 #include "app/install/down.hpp"
 #include "bench/bench_support.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/process_state.hpp"
 #include "engine/io/executor.hpp"
+#include "hosts/core/app_run.hpp"
 #include "platform/device.hpp"
-#include "platform/services.hpp"
-#include "sdk/java/content_opener.hpp"
-#include "sdk/java/engine_activity.hpp"
-#include "sdk/java/java_host.hpp"
 #include "sdk/java/recording_file_opener.hpp"
 
 namespace {
@@ -64,41 +59,33 @@ class BenchDevice : public platform::Device {
   std::string data_;
 };
 
-// The app's operations and process state, a scene holding one `down`, a frame loop pumping the
-// request executor as the hosts do, and the host's Java classes with a recording opener.
+// The host core's run with a scene holding one `down` and the hosts' Java classes with a
+// recording opener.
 class Installer {
  public:
   Installer(const std::string& assets, const std::string& data) : device_(assets, data) {
-    app::register_process_state(engine::ProcessState::instance());
-    engine::ProcessState::instance().reset_all();
-    app::register_operations(operations_);
-    scenes_.add(kInstallerScene, [](engine::Scene& scene) {
+    run_.scenes().add(kInstallerScene, [](engine::Scene& scene) {
       scene.add_root("installer").add_component<app::down>();
     });
-    java_.define(sdk::java::engine_activity_class([this] { return activity_; }));
-    java_.define(sdk::java::content_opener_class(
-        [this](const std::string& path) { return opener_.open(path); }));
-    services_.device = &device_;
-    services_.java = &java_;
-    installed_ = std::make_unique<platform::ScopedServices>(services_);
-    engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
-    engine_->add_frame_start_hook([this] { executor_.pump(); });
-    if (!engine_->load_scene_now(kInstallerScene)) {
+    run_.services().device = &device_;
+    run_.add_java({}, [this](const std::string& path) { return opener_.open(path); });
+    run_.install_services();
+    if (!run_.engine().load_scene_now(kInstallerScene)) {
       die("cannot load the installer scene");
     }
   }
-  ~Installer() { engine_.reset(); }
 
   // Presses install for add-on 1 and runs frames until the copy was handed over.
   void install() {
     const std::size_t handed = opener_.opened().size();
     app::SelectMod::MOD = 1;
-    auto* copier = engine_->scene()->find_component<app::down>();
+    engine::Engine& engine = run_.engine();
+    auto* copier = engine.scene()->find_component<app::down>();
     engine::FrameInput press;
-    press.events.push_back(engine::CallEvent{operations_.bind("down.OpenFile1", *copier)});
+    press.events.push_back(engine::CallEvent{run_.operations().bind("down.OpenFile1", *copier)});
     frame(std::move(press));
     for (int f = 0; opener_.opened().size() == handed; ++f) {
-      if (f > 1000 || engine_->scheduler().live_count() == 0) {
+      if (f > 1000 || engine.scheduler().live_count() == 0) {
         die("the install ended without a hand-off");
       }
       frame({});
@@ -108,21 +95,15 @@ class Installer {
  private:
   void frame(engine::FrameInput input) {
     now_ += engine::seconds_to_ticks(1.0 / 60);
-    engine_->frame(now_, std::move(input));
+    run_.engine().frame(now_, std::move(input));
   }
 
   BenchDevice device_;
-  sdk::java::JavaHost java_;
   sdk::java::RecordingFileOpener opener_;
-  sdk::java::ObjectPtr activity_ = std::make_shared<sdk::java::EngineActivity>();
-  platform::Services services_;
-  std::unique_ptr<platform::ScopedServices> installed_;
-  engine::io::DeterministicExecutor executor_;
-  engine::io::ScopedExecutor executor_installed_{executor_};
-  engine::SceneRegistry scenes_;
-  engine::OperationRegistry operations_;
-  std::unique_ptr<engine::Engine> engine_;
   engine::Ticks now_ = 0;
+  engine::io::DeterministicExecutor executor_;
+  hosts::AppRun run_{
+      {.executor = executor_, .clock = [this] { return now_; }, .scenes = hosts::SceneSet::None}};
 };
 
 struct Run {

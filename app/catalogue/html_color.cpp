@@ -1,20 +1,9 @@
 // HTML-style colour parsing.
 #include "app/catalogue/html_color.hpp"
 
+#include "engine/core/hex.hpp"
+
 namespace app {
-namespace {
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::optional<engine::Color> parse_html_color(std::string_view text) {
   if (text.empty() || text[0] != '#') {
@@ -27,10 +16,11 @@ std::optional<engine::Color> parse_html_color(std::string_view text) {
   }
   int values[8] = {};
   for (std::size_t i = 0; i < n; ++i) {
-    values[i] = hex_digit(digits[i]);
-    if (values[i] < 0) {
+    const std::optional<int> value = engine::hex_digit_value(digits[i]);
+    if (!value) {
       return std::nullopt;
     }
+    values[i] = *value;
   }
   const bool short_form = n <= 4;
   const std::size_t channels = short_form ? n : n / 2;

@@ -2,6 +2,8 @@
 // Character tests are written out for ASCII so that the locale never changes a verdict.
 #include "app/catalogue/settings_shape.hpp"
 
+#include "engine/core/hex.hpp"
+
 namespace app {
 namespace {
 
@@ -18,7 +20,7 @@ bool is_letter(char c) {
   return is_upper(c) || is_lower(c);
 }
 bool is_hex_digit(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  return engine::hex_digit_value(c).has_value();
 }
 bool is_control(char c) {
   const auto byte = static_cast<unsigned char>(c);

@@ -34,8 +34,6 @@ constexpr LoadingScene kLoadingScenes[] = {
 
 namespace texts = scene_texts;
 
-constexpr engine::Color kFilledStar = engine::Color::rgb(0xff, 0xc8, 0x2e);
-constexpr engine::Color kEmptyStar = engine::Color::rgb(0x8a, 0x8a, 0x8a);
 constexpr engine::Color kDialogPanel = engine::Color::rgb(0xf4, 0xec, 0xd8);
 
 // A row that prepares another add-on: its name, a progress bar with its percentage, and a
@@ -84,22 +82,12 @@ void add_rating_dialog(engine::Scene& scene, engine::ScreenObject& root, ThemeLi
                               &stars.button5};
   engine::Button** filled[] = {&stars.button11, &stars.button22, &stars.button33, &stars.button44,
                                &stars.button55};
+  const StarRow row = add_star_row(rat, 80.0f);
   for (int i = 0; i < 5; ++i) {
-    const std::string n = std::to_string(i + 1);
-    for (int lit = 0; lit < 2; ++lit) {
-      auto& star = rat.add_child(lit ? "button" + n + n : "button" + n);
-      star.set_local_position({(static_cast<float>(i) - 2.0f) * 150.0f, 80.0f, 0.0f});
-      star.set_size({130.0f, 130.0f});
-      star.add_image().set_color(lit ? kFilledStar : kEmptyStar);
-      auto& glyph = star.add_child(star.name() + "Label");
-      glyph.set_size({130.0f, 130.0f});
-      auto& text = glyph.add_text("\u2605");
-      text.font_size = 96.0f;
-      text.set_color(engine::Color::white());
-      engine::Button& button = star.add_button();
-      button.add_binding(ops.bind(handlers[i], stars));
-      *(lit ? filled[i] : empty[i]) = &button;
-    }
+    *empty[i] = row.empty[i];
+    *filled[i] = row.lit[i];
+    (*empty[i])->add_binding(ops.bind(handlers[i], stars));
+    (*filled[i])->add_binding(ops.bind(handlers[i], stars));
   }
   auto& closer = rat.add_component<CloseRatImage>();
   closer.rat = rat.image();

@@ -13,25 +13,6 @@ namespace texts = scene_texts;
 
 constexpr engine::Color kBackdropColor{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr engine::Color kPanelColor = engine::Color::rgb(0xf4, 0xec, 0xd8);
-constexpr engine::Color kStarColor = engine::Color::rgb(0x8a, 0x8a, 0x8a);
-constexpr engine::Color kFilledStarColor = engine::Color::rgb(0xff, 0xc8, 0x2e);
-constexpr float kStarSpacing = 150.0f;
-constexpr engine::Vec2 kStarSize{130.0f, 130.0f};
-
-engine::Button* add_star(engine::ScreenObject& panel, const std::string& name, int index,
-                         engine::Color color) {
-  auto& star = panel.add_child(name);
-  star.set_local_position({(static_cast<float>(index) - 2.0f) * kStarSpacing, 70.0f, 0.0f});
-  star.set_size(kStarSize);
-  star.add_image().set_color(color);
-  auto& label = star.add_child(name + "Label");
-  label.set_size(kStarSize);
-  auto& text = label.add_text("\u2605");  // a star glyph on the face
-  text.font_size = 96.0f;
-  text.set_color(engine::Color::white());
-  return &star.add_button();
-}
-
 }  // namespace
 
 void add_engagement_controls(MainSceneLayout& layout) {
@@ -65,11 +46,11 @@ void add_engagement_controls(MainSceneLayout& layout) {
                               &stars.button5};
   engine::Button** filled[] = {&stars.button11, &stars.button22, &stars.button33, &stars.button44,
                                &stars.button55};
+  const StarRow row = add_star_row(rat, 70.0f);
   for (int i = 0; i < 5; ++i) {
-    const std::string n = std::to_string(i + 1);
-    *empty[i] = add_star(rat, "button" + n, i, kStarColor);
+    *empty[i] = row.empty[i];
     // A lit star lies over its star and answers a tap the same way.
-    *filled[i] = add_star(rat, "button" + n + n, i, kFilledStarColor);
+    *filled[i] = row.lit[i];
     (*empty[i])->add_binding(layout.binding(handlers[i], stars));
     (*filled[i])->add_binding(layout.binding(handlers[i], stars));
     (*filled[i])->object().set_active(false);

@@ -84,4 +84,28 @@ SetGameName& add_theme(engine::ScreenObject& holder, const ThemeLists& theme) {
   return painter;
 }
 
+StarRow add_star_row(engine::ScreenObject& panel, float y) {
+  constexpr engine::Color kEmptyStar = engine::Color::rgb(0x8a, 0x8a, 0x8a);
+  constexpr engine::Color kLitStar = engine::Color::rgb(0xff, 0xc8, 0x2e);
+  constexpr float kSpacing = 150.0f;
+  constexpr engine::Vec2 kSize{130.0f, 130.0f};
+  StarRow row;
+  for (int i = 0; i < 5; ++i) {
+    const std::string n = std::to_string(i + 1);
+    for (const bool lit : {false, true}) {
+      auto& star = panel.add_child(lit ? "button" + n + n : "button" + n);
+      star.set_local_position({(static_cast<float>(i) - 2.0f) * kSpacing, y, 0.0f});
+      star.set_size(kSize);
+      star.add_image().set_color(lit ? kLitStar : kEmptyStar);
+      auto& label = star.add_child(star.name() + "Label");
+      label.set_size(kSize);
+      auto& glyph = label.add_text("\u2605");  // a star glyph on the face
+      glyph.font_size = 96.0f;
+      glyph.set_color(engine::Color::white());
+      (lit ? row.lit : row.empty)[i] = &star.add_button();
+    }
+  }
+  return row;
+}
+
 }  // namespace app

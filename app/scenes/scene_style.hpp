@@ -65,4 +65,13 @@ engine::ScreenObject& add_panel(engine::ScreenObject& parent, const std::string&
 // SetGameName on `holder`, given the lists collected so far.
 SetGameName& add_theme(engine::ScreenObject& holder, const ThemeLists& theme);
 
+// The rating dialogs' row of five stars at height `y` on `panel`: for each, a grey star
+// ("button1" ... "button5") with a lit one of the same place over it ("button11" ... "button55"),
+// each a button with a star glyph on its face. The caller binds them.
+struct StarRow {
+  engine::Button* empty[5] = {};
+  engine::Button* lit[5] = {};
+};
+StarRow add_star_row(engine::ScreenObject& panel, float y);
+
 }  // namespace app

@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/hex.hpp"
 #include "engine/io/system_error.hpp"
 #include "engine/io/transfer.hpp"
 
@@ -38,16 +39,6 @@ bool is_http(std::string_view location) {
   return starts_with_nocase(location, "http://") || starts_with_nocase(location, "https://");
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 // The absolute path a local location names, or nothing when it names none.
 std::optional<std::string> local_path(std::string_view location) {
   std::string path;
@@ -57,9 +48,10 @@ std::optional<std::string> local_path(std::string_view location) {
       rest.remove_prefix(9);
     }
     for (std::size_t i = 0; i < rest.size(); ++i) {
-      if (rest[i] == '%' && i + 2 < rest.size() && hex_value(rest[i + 1]) >= 0 &&
-          hex_value(rest[i + 2]) >= 0) {
-        path += static_cast<char>(hex_value(rest[i + 1]) * 16 + hex_value(rest[i + 2]));
+      const auto high = i + 2 < rest.size() ? engine::hex_digit_value(rest[i + 1]) : std::nullopt;
+      const auto low = i + 2 < rest.size() ? engine::hex_digit_value(rest[i + 2]) : std::nullopt;
+      if (rest[i] == '%' && high && low) {
+        path += static_cast<char>(*high * 16 + *low);
         i += 2;
       } else {
         path += rest[i];

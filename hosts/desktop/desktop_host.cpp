@@ -9,14 +9,11 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "app/app.hpp"
 #include "build_settings.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/process_state.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_handles.hpp"
 #include "hosts/desktop/services.hpp"
-#include "hosts/headless/smoke_scene.hpp"
 #include "platform/services.hpp"
 
 namespace desktop {
@@ -47,15 +44,15 @@ struct DesktopHost::Sdl {
 DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::string language,
                          std::ostream& out)
     : options_(options), out_(out), sdl_(std::make_unique<Sdl>()) {
-  app::register_process_state(engine::ProcessState::instance());
-  headless::register_smoke_process_state(engine::ProcessState::instance());
-  engine::ProcessState::instance().reset_all();
-  app::register_scenes(scenes_);
-  app::register_operations(operations_);
-  headless::register_smoke_scene(scenes_, operations_);
-  if (!scenes_.find(options_.scene)) {
+  run_ = std::make_unique<hosts::AppRun>(hosts::RunParts{
+      .executor = executor_,
+      .clock = [this] { return clock_now(); },
+      .scenes = hosts::SceneSet::AppAndSmoke,
+      .records = &records_,
+  });
+  if (!run_->scenes().find(options_.scene)) {
     std::string known;
-    for (int index : scenes_.indexes()) {
+    for (int index : run_->scenes().indexes()) {
       known += (known.empty() ? "" : ", ") + std::to_string(index);
     }
     throw UnknownScene("--scene " + std::to_string(options_.scene) + ": scene " +
@@ -98,46 +95,29 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
     print("CALL", details.empty() ? what : what + " " + details);
   };
 
-  log_sink_ = engine::log::add_sink([this](engine::log::Level level, std::string_view text) {
-    print(level == engine::log::Level::Info ? "INFO" : "ERROR", std::string(text));
-  });
-
-  executor_installed_ = std::make_unique<engine::io::ScopedExecutor>(executor_);
-  engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
-  engine_->add_frame_start_hook([this] { executor_.pump(); });
   share_sheet_.on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
-  services_ = std::make_unique<DesktopServices>(
-      *device_, DesktopServices::Context{*engine_, [this] { return clock_now(); }, folders.data,
-                                         [this](const std::string& call, const std::string& args) {
-                                           print("SDK", args.empty() ? call : call + " " + args);
-                                         },
-                                         [this](const std::string& text, const std::string& title) {
-                                           print("CALL",
-                                                 "share \"" + title + "\" \"" + text + "\"");
-                                           share_sheet_.open(text, title);
-                                           redraw_ = true;
-                                         },
-                                         options_.consent_zone});
-  installed_ = std::make_unique<platform::ScopedServices>(services_->services());
-  overlay_ = std::make_unique<Overlay>(*engine_, services_->ads(), services_->consent());
+  install_services(*run_, *device_, opener_,
+                   {.data_folder = folders.data,
+                    .share_sheet =
+                        [this](const std::string& text, const std::string& title) {
+                          print("CALL", "share \"" + title + "\" \"" + text + "\"");
+                          share_sheet_.open(text, title);
+                          redraw_ = true;
+                        },
+                    .consent_zone = options_.consent_zone});
+  hosts::StandIns& stand_ins = *run_->stand_ins();
+  overlay_ = std::make_unique<Overlay>(engine(), &stand_ins.ads(), &stand_ins.consent());
   overlay_->on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
   start_ms_ = SDL_GetTicks64();
 }
 
 DesktopHost::~DesktopHost() {
   overlay_.reset();
-  engine_.reset();  // the scene's destroy hooks may still use the services and the log
-  installed_.reset();
-  services_.reset();
-  executor_installed_.reset();
-  engine::log::remove_sink(log_sink_);
+  run_.reset();  // the scene's destroy hooks may still use the services and the log
 }
 
 void DesktopHost::print(const std::string& kind, const std::string& text) {
-  char time[32];
-  std::snprintf(time, sizeof time, "T=%.3f", engine::ticks_to_seconds(clock_now()));
-  out_ << time << ' ' << kind << ' ' << text << '\n';
-  out_.flush();
+  records_.write(kind, text);
 }
 
 engine::Ticks DesktopHost::clock_now() const {
@@ -162,12 +142,12 @@ engine::Vec2 DesktopHost::to_target(float window_x, float window_y) const {
 FramePacer::State DesktopHost::pacer_state() {
   // A request in flight is waited on by a predicate too; counting it keeps frames coming even
   // if the sequence waiting on it was written some other way.
-  return {engine_->next_wake(), input_pending_,
-          engine_->scheduler().has_conditional_waits() || executor_.pending() > 0};
+  return {engine().next_wake(), input_pending_,
+          engine().scheduler().has_conditional_waits() || executor_.pending() > 0};
 }
 
 void DesktopHost::pointer(PointerStep step, engine::Vec2 point) {
-  engine::Scene* scene = engine_->scene();
+  engine::Scene* scene = engine().scene();
   const auto vp = viewport();
   // The share sheet, a chooser over the whole app, takes the pointer while it is open; then the
   // overlay, which passes on to the scene what is not its own.
@@ -280,7 +260,7 @@ void DesktopHost::handle(const SDL_Event& e) {
 
 void DesktopHost::run_frame(engine::Ticks now, const FramePacer::State& state) {
   const bool eventful = FramePacer::eventful(now, state);
-  engine_->frame(now, std::exchange(next_input_, {}));
+  engine().frame(now, std::exchange(next_input_, {}));
   input_pending_ = false;
   pacer_.frame_ran(now, eventful);
   ++frames_;
@@ -295,7 +275,7 @@ void DesktopHost::run_frame(engine::Ticks now, const FramePacer::State& state) {
 }
 
 void DesktopHost::draw() {
-  engine::Scene* scene = engine_->scene();
+  engine::Scene* scene = engine().scene();
   engine::render::DrawState state;
   if (scene) {
     state.pressed = pointer_.pressed_button(*scene);
@@ -304,7 +284,7 @@ void DesktopHost::draw() {
   overlay_->draw(*sdl_->scene_renderer);
   if (share_sheet_.is_open()) {
     const ShareSheetPicture picture = share_sheet_.picture();
-    engine::Scene layer(*engine_, -1);  // never loaded: only drawn
+    engine::Scene layer(engine(), -1);  // never loaded: only drawn
     add_to_layer(picture, layer);
     engine::render::DrawState sheet_state;
     const ShareSheetControl pressed = share_sheet_.pressed();
@@ -325,7 +305,7 @@ void DesktopHost::draw() {
 }
 
 int DesktopHost::run() {
-  engine_->load_scene_now(options_.scene);
+  engine().load_scene_now(options_.scene);
   SDL_Event event;
   while (!closing_ && !device_->quit_requested()) {
     engine::Ticks wait = pacer_.wait_before_frame(clock_now(), pacer_state());

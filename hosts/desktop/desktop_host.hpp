@@ -12,23 +12,21 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
-#include "engine/core/operation_registry.hpp"
-#include "engine/core/scene.hpp"
 #include "engine/io/executor.hpp"
+#include "hosts/core/app_run.hpp"
+#include "hosts/core/records.hpp"
 #include "hosts/desktop/desktop_device.hpp"
+#include "hosts/desktop/file_opener.hpp"
 #include "hosts/desktop/folders.hpp"
 #include "hosts/desktop/frame_pacer.hpp"
 #include "hosts/desktop/options.hpp"
 #include "hosts/desktop/overlays.hpp"
 #include "hosts/desktop/pointer_input.hpp"
 #include "hosts/desktop/share_sheet.hpp"
-#include "platform/services.hpp"
 
 union SDL_Event;
 
 namespace desktop {
-
-class DesktopServices;
 
 // The first scene asked for is not registered: a bad --scene, reported as such.
 class UnknownScene : public std::runtime_error {
@@ -69,23 +67,22 @@ class DesktopHost {
   void draw();
   void print(const std::string& kind, const std::string& text);
 
+  engine::Engine& engine() { return run_->engine(); }
+
   Options options_;
   std::ostream& out_;
-  engine::SceneRegistry scenes_;
-  engine::OperationRegistry operations_;
+  hosts::RecordWriter records_{out_, [this] { return clock_now(); },
+                               hosts::RecordWriter::Flush::EachLine};
   std::unique_ptr<Sdl> sdl_;
   std::unique_ptr<DesktopDevice> device_;
+  FileOpener opener_;
   // Web requests run on worker threads; their completions reach the frame thread at frame start.
   engine::io::ThreadedExecutor executor_;
-  std::unique_ptr<engine::io::ScopedExecutor> executor_installed_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<DesktopServices> services_;
-  std::unique_ptr<platform::ScopedServices> installed_;
+  std::unique_ptr<hosts::AppRun> run_;
   // The SDKs' screens over the scene; it takes the pointer and the back key first.
   std::unique_ptr<Overlay> overlay_;
   // While a countdown or a progress bar is on screen: when to draw it again.
   std::optional<engine::Ticks> overlay_redraw_at_;
-  int log_sink_ = 0;
   FramePacer pacer_;
   PointerInput pointer_;
   // Opened by the app's share chooser; drawn over everything, it takes the pointer and the back

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/hex.hpp"
 #include "engine/core/process_state.hpp"
 #include "hosts/headless/flow_values.hpp"
 #include "hosts/headless/headless_host.hpp"
@@ -32,7 +33,7 @@ bool is_hex_color(const std::string& text) {
     return false;
   }
   return std::all_of(text.begin() + 1, text.end(),
-                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+                     [](char c) { return engine::hex_digit_value(c).has_value(); });
 }
 
 std::string upper(std::string text) {

@@ -17,12 +17,9 @@
 #include "engine/core/log.hpp"
 #include "engine/io/files.hpp"
 #include "engine/render/renderer.hpp"
-#include "hosts/headless/smoke_scene.hpp"
 #include "sdk/ads/advertising_stand_in.hpp"
 #include "sdk/analytics/analytics_stand_in.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
-#include "sdk/java/content_opener.hpp"
-#include "sdk/java/intent.hpp"
 
 namespace headless {
 namespace fs = std::filesystem;
@@ -46,63 +43,31 @@ std::size_t edit_distance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-// A text as the CALL lines show it: in double quotes with \" and \\ escaped, as flows write
-// texts, and a line break as \n so the record stays one line.
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
-
 }  // namespace
 
 HeadlessHost::HeadlessHost(Options options, std::ostream& out)
     : options_(std::move(options)), out_(out) {
   step_ = engine::seconds_to_ticks(options_.frame_ms / 1000.0);
-  app::register_process_state(engine::ProcessState::instance());
-  register_smoke_process_state(engine::ProcessState::instance());
-  engine::ProcessState::instance().reset_all();
-  app::register_scenes(scenes_);
-  app::register_operations(operations_);
-  register_smoke_scene(scenes_, operations_);
-
   make_folders();
   device_.set_package(build_settings::kPackageId);
   device_.set_paths(assets_folder_, data_folder_);
   device_.on_call = [this](const std::string& what, const std::string& details) {
     print_call(what, details);
   };
-  services_.device = &device_;
-  services_.addon_check = &addon_check_;
-  // The stand-ins post their events into the engine's queue, so the engine comes first; its
-  // construction touches no service.
-  engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
-  install_stand_ins();
-  installed_ = std::make_unique<platform::ScopedServices>(services_);
-
-  log_sink_ = engine::log::add_sink([this](engine::log::Level level, std::string_view text) {
-    out_ << time_label() << (level == engine::log::Level::Info ? " INFO " : " ERROR ") << text
-         << '\n';
-    log_lines_.emplace_back(text);
+  run_ = std::make_unique<hosts::AppRun>(hosts::RunParts{
+      .executor = executor_,
+      .clock = [this] { return now_; },
+      .scenes = hosts::SceneSet::AppAndSmoke,
+      .records = &records_,
+      .on_log_line = [this](std::string_view text) { log_lines_.emplace_back(text); },
   });
-
-  executor_installed_ = std::make_unique<engine::io::ScopedExecutor>(executor_);
-  engine_->add_frame_start_hook([this] { executor_.pump(); });
+  run_->services().device = &device_;
+  install_services();
   app_config_lookup = [](std::string_view field) { return app::AppConfig::find(field); };
   // The frame as the device's screen shows it: its current resolution, this run's assets.
   screenshot = [this](const std::string& path) {
     const platform::Resolution size = device_.current_resolution();
-    return engine::render::save_screenshot(engine_->scene(), size.width, size.height,
-                                           assets_folder_, path);
+    return engine::render::save_screenshot(scene(), size.width, size.height, assets_folder_, path);
   };
   add_builtin_commands(*this);
   add_ads_commands(*this);
@@ -112,24 +77,10 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
   add_share_commands(*this);
 }
 
-void HeadlessHost::install_stand_ins() {
-  auto clock = [this] { return now_; };
-  auto print = [this](const std::string& call, const std::string& args) { print_sdk(call, args); };
-  ads_ = std::make_unique<sdk::AdvertisingStandIn>(engine_->events(), clock);
-  ads_->on_call = print;
-  consent_ = std::make_unique<sdk::ConsentStandIn>(engine_->events(), clock);
-  consent_->on_call = print;
-  analytics_ = std::make_unique<sdk::AnalyticsStandIn>(fs::path(data_folder_) / kAnalyticsFile,
-                                                       engine_->events(), clock);
-  analytics_->on_call = print;
-  services_.ads = ads_.get();
-  services_.consent = consent_.get();
-  services_.analytics = analytics_.get();
-  // Completions reach the frame thread through the engine's event queue, as a real plug-in's do.
-  gallery_ = std::make_unique<sdk::GalleryStandIn>(
-      gallery_folder_,
-      [this](std::function<void()> fn) { engine_->events().post(now_, std::move(fn)); });
-  gallery_->on_call = [this](const sdk::GalleryCall& call) {
+void HeadlessHost::install_services() {
+  hosts::StandIns& stand_ins =
+      run_->add_stand_ins({.data_folder = data_folder_, .gallery_folder = gallery_folder_});
+  stand_ins.gallery()->on_call = [this](const sdk::GalleryCall& call) {
     std::string outcome = platform::name_of(call.status);
     if (!call.reason.empty()) {
       outcome += " (" + call.reason + ")";
@@ -141,32 +92,21 @@ void HeadlessHost::install_stand_ins() {
       print_call("gallery", call.album + "/" + call.file_name);
     }
   };
-  services_.gallery = gallery_.get();
-
-  // The Java side: the engine's activity, whose share chooser is recorded as the share sheet
-  // opening, Intent, and the content opener recording what it is handed.
-  java_.define(sdk::java::engine_activity_class(
-      [this] { return activity_; },
-      sdk::java::share_chooser([this](const std::string& text, const std::string& title) {
-        shares_.push_back({text, title});
-        print_call("share", quoted(title) + " " + quoted(text));
-      })));
-  java_.define(sdk::java::intent_class());
-  java_.define(sdk::java::content_opener_class(
-      [this](const std::string& path) { return opener_.open(path); }));
-  java_.on_call = [this](const std::string& call, const std::string& arguments) {
-    print_sdk("java." + call, arguments);
-  };
+  // The activity's share chooser is recorded as the share sheet opening; the content opener
+  // records what it is handed.
+  java_ = &run_->add_java(
+                   [this](const std::string& text, const std::string& title) {
+                     shares_.push_back({text, title});
+                     print_call("share", hosts::quoted(title) + " " + hosts::quoted(text));
+                   },
+                   [this](const std::string& path) { return opener_.open(path); })
+               .bridge();
   opener_.on_open = [this](const std::string& path) { print_call("open", path); };
-  services_.java = &java_;
+  run_->install_services();
 }
 
 HeadlessHost::~HeadlessHost() {
-  engine_.reset();
-  executor_installed_.reset();
-  engine::io::set_write_fault_folder(std::nullopt);
-  engine::log::remove_sink(log_sink_);
-  installed_.reset();
+  run_.reset();
   if (remove_root_ && !root_folder_.empty()) {
     std::error_code ec;
     fs::remove_all(root_folder_, ec);
@@ -207,30 +147,20 @@ void HeadlessHost::add_command(Command command) {
 }
 
 std::string HeadlessHost::time_label() const {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "T=%.3f", engine::ticks_to_seconds(now_));
-  return buffer;
+  return hosts::time_label(now_);
 }
 
 void HeadlessHost::print_call(const std::string& what, const std::string& details) {
-  out_ << time_label() << " CALL " << what;
-  if (!details.empty()) {
-    out_ << ' ' << details;
-  }
-  out_ << '\n';
+  records_.call(what, details);
 }
 
 void HeadlessHost::print_sdk(const std::string& call, const std::string& arguments) {
-  out_ << time_label() << " SDK " << call;
-  if (!arguments.empty()) {
-    out_ << ' ' << arguments;
-  }
-  out_ << '\n';
+  records_.sdk(call, arguments);
 }
 
 void HeadlessHost::run_frame() {
   now_ += step_;
-  engine_->frame(now_, std::exchange(next_input_, {}));
+  engine().frame(now_, std::exchange(next_input_, {}));
 }
 
 void HeadlessHost::run_frames(int count) {
@@ -413,8 +343,8 @@ int HeadlessHost::run_text(const std::string& text, const std::string& label) {
     return 2;
   }
 
-  if (!engine_->scene()) {
-    engine_->load_scene_now(options_.scene);
+  if (!scene()) {
+    engine().load_scene_now(options_.scene);
   }
 
   int passed = 0;

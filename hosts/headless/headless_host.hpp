@@ -16,18 +16,16 @@
 #include "engine/core/operation_registry.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/io/executor.hpp"
+#include "hosts/core/app_files.hpp"
+#include "hosts/core/app_run.hpp"
+#include "hosts/core/records.hpp"
 #include "hosts/headless/flow_script.hpp"
 #include "hosts/headless/headless_device.hpp"
 #include "platform/services.hpp"
+#include "sdk/ads/advertising_stand_in.hpp"
+#include "sdk/analytics/analytics_stand_in.hpp"
+#include "sdk/consent/consent_stand_in.hpp"
 #include "sdk/gallery/gallery_stand_in.hpp"
-
-namespace sdk {
-class AdvertisingStandIn;
-class ConsentStandIn;
-class AnalyticsStandIn;
-}  // namespace sdk
-#include "packs/addon_check.hpp"
-#include "sdk/java/engine_activity.hpp"
 #include "sdk/java/java_host.hpp"
 #include "sdk/java/recording_file_opener.hpp"
 
@@ -55,9 +53,6 @@ struct Command {
 
 class HeadlessHost {
  public:
-  // Where the analytics stand-in keeps its records, in the run's private data folder.
-  static constexpr const char* kAnalyticsFile = "analytics_events.jsonl";
-
   struct Options {
     int scene = 0;
     double frame_ms = 16.667;
@@ -77,17 +72,17 @@ class HeadlessHost {
 
   void add_command(Command command);
 
-  engine::Engine& engine() { return *engine_; }
-  engine::Scene* scene() { return engine_->scene(); }
+  engine::Engine& engine() { return run_->engine(); }
+  engine::Scene* scene() { return run_->engine().scene(); }
   HeadlessDevice& device() { return device_; }
-  platform::Services& services() { return services_; }
+  platform::Services& services() { return run_->services(); }
   // The SDK stand-ins installed into the services.
-  sdk::AdvertisingStandIn& ads() { return *ads_; }
-  sdk::ConsentStandIn& consent() { return *consent_; }
-  sdk::AnalyticsStandIn& analytics() { return *analytics_; }
-  sdk::GalleryStandIn& gallery() { return *gallery_; }
+  sdk::AdvertisingStandIn& ads() { return run_->stand_ins()->ads(); }
+  sdk::ConsentStandIn& consent() { return run_->stand_ins()->consent(); }
+  sdk::AnalyticsStandIn& analytics() { return run_->stand_ins()->analytics(); }
+  sdk::GalleryStandIn& gallery() { return *run_->stand_ins()->gallery(); }
   // The Java bridge with the host's classes, and the content opener's record of handed files.
-  sdk::java::JavaHost& java() { return java_; }
+  sdk::java::JavaHost& java() { return *java_; }
   sdk::java::RecordingFileOpener& opener() { return opener_; }
   // Position after the file that the previous `expect opened` matched.
   std::size_t& opened_cursor() { return opened_cursor_; }
@@ -99,7 +94,7 @@ class HeadlessHost {
   };
   const std::vector<ShareSheetCall>& shares() const { return shares_; }
   std::size_t& shared_cursor() { return shared_cursor_; }
-  const engine::OperationRegistry& operations() const { return operations_; }
+  const engine::OperationRegistry& operations() const { return run_->operations(); }
 
   // Time: frames of the simulated step, exactly in integer ticks.
   engine::Ticks now() const { return now_; }
@@ -143,39 +138,27 @@ class HeadlessHost {
   const Command* match(const FlowLine& line, std::size_t& arg_start) const;
   std::string suggest(const FlowLine& line) const;
   void make_folders();
-  void install_stand_ins();
+  void install_services();
 
   Options options_;
   std::ostream& out_;
-  engine::SceneRegistry scenes_;
-  engine::OperationRegistry operations_;
+  engine::Ticks now_ = 0;
+  hosts::RecordWriter records_{out_, [this] { return now_; }};
   HeadlessDevice device_;
-  platform::Services services_;
-  std::unique_ptr<sdk::AdvertisingStandIn> ads_;
-  std::unique_ptr<sdk::ConsentStandIn> consent_;
-  std::unique_ptr<sdk::AnalyticsStandIn> analytics_;
-  std::unique_ptr<sdk::GalleryStandIn> gallery_;
-  sdk::java::JavaHost java_;
   sdk::java::RecordingFileOpener opener_;
-  packs::PackAddonCheck addon_check_;
-  std::shared_ptr<sdk::java::EngineActivity> activity_ =
-      std::make_shared<sdk::java::EngineActivity>();
   std::size_t opened_cursor_ = 0;
   std::vector<ShareSheetCall> shares_;
   std::size_t shared_cursor_ = 0;
-  std::unique_ptr<platform::ScopedServices> installed_;
   // Local requests complete deterministically on the next frame.
   engine::io::DeterministicExecutor executor_;
-  std::unique_ptr<engine::io::ScopedExecutor> executor_installed_;
-  std::unique_ptr<engine::Engine> engine_;
-  engine::Ticks now_ = 0;
+  std::unique_ptr<hosts::AppRun> run_;
+  sdk::java::JavaHost* java_ = nullptr;
   engine::Ticks step_ = 0;
   engine::FrameInput next_input_;
   std::map<std::string, Command> commands_;
   std::vector<std::string> log_lines_;
   std::size_t log_cursor_ = 0;
   std::size_t url_cursor_ = 0;
-  int log_sink_ = 0;
   std::string root_folder_;
   std::string assets_folder_;
   std::string data_folder_;

@@ -76,6 +76,15 @@ void AdvertisingStandIn::post(engine::Ticks due, std::function<void()> event) {
   });
 }
 
+template <typename Listener, typename Call>
+void AdvertisingStandIn::post_to(Listener* AdvertisingStandIn::*listener, Call call) {
+  post(now_(), [this, listener, call = std::move(call)] {
+    if (Listener* heard = this->*listener) {
+      call(*heard);
+    }
+  });
+}
+
 void AdvertisingStandIn::report(const std::string& call, const std::string& args) {
   if (on_call) {
     on_call(call, args);
@@ -339,13 +348,13 @@ bool AdvertisingStandIn::show_full_screen(int kind, const std::string& placement
   }
   const bool interstitial = kind == platform::kAdInterstitial;
   auto show_failed = [this, interstitial] {
-    post(now_(), [this, interstitial] {
-      if (interstitial && interstitial_listener_) {
-        interstitial_listener_->onInterstitialShowFailed();
-      } else if (!interstitial && rewarded_listener_) {
-        rewarded_listener_->onRewardedVideoShowFailed();
-      }
-    });
+    if (interstitial) {
+      post_to(&AdvertisingStandIn::interstitial_listener_,
+              [](auto& l) { l.onInterstitialShowFailed(); });
+    } else {
+      post_to(&AdvertisingStandIn::rewarded_listener_,
+              [](auto& l) { l.onRewardedVideoShowFailed(); });
+    }
   };
   if (advert_on_screen_) {
     show_failed();  // one full-screen advert at a time; the loaded one stays for later
@@ -359,13 +368,11 @@ bool AdvertisingStandIn::show_full_screen(int kind, const std::string& placement
   }
   const std::uint64_t id = next_advert_id_++;
   advert_on_screen_ = AdvertOnScreen{kind, placement, now_(), id};
-  post(now_(), [this, interstitial] {
-    if (interstitial && interstitial_listener_) {
-      interstitial_listener_->onInterstitialShown();
-    } else if (!interstitial && rewarded_listener_) {
-      rewarded_listener_->onRewardedVideoShown();
-    }
-  });
+  if (interstitial) {
+    post_to(&AdvertisingStandIn::interstitial_listener_, [](auto& l) { l.onInterstitialShown(); });
+  } else {
+    post_to(&AdvertisingStandIn::rewarded_listener_, [](auto& l) { l.onRewardedVideoShown(); });
+  }
   if (!interstitial && play_time_) {
     post(now_() + *play_time_, [this, id] {
       if (advert_on_screen_ && advert_on_screen_->id == id) {
@@ -390,11 +397,7 @@ bool AdvertisingStandIn::show_banner(BannerOnScreen banner) {
   }
   if (slot(kind).loaded) {
     put_banner_on_screen(std::move(banner));
-    post(now_(), [this] {
-      if (banner_listener_) {
-        banner_listener_->onBannerShown();
-      }
-    });
+    post_to(&AdvertisingStandIn::banner_listener_, [](auto& l) { l.onBannerShown(); });
     return true;
   }
   if (!slot(kind).auto_cache) {
@@ -494,15 +497,12 @@ bool AdvertisingStandIn::close() {
   }
   const int kind = advert_on_screen_->kind;
   advert_on_screen_.reset();
-  post(now_(), [this, kind] {
-    if (kind == platform::kAdInterstitial) {
-      if (interstitial_listener_) {
-        interstitial_listener_->onInterstitialClosed();
-      }
-    } else if (rewarded_listener_) {
-      rewarded_listener_->onRewardedVideoClosed(false);
-    }
-  });
+  if (kind == platform::kAdInterstitial) {
+    post_to(&AdvertisingStandIn::interstitial_listener_, [](auto& l) { l.onInterstitialClosed(); });
+  } else {
+    post_to(&AdvertisingStandIn::rewarded_listener_,
+            [](auto& l) { l.onRewardedVideoClosed(false); });
+  }
   auto_cache_after_close(kind);
   return true;
 }
@@ -512,16 +512,9 @@ bool AdvertisingStandIn::finish(double amount, const std::string& name) {
     return false;
   }
   advert_on_screen_.reset();
-  post(now_(), [this, amount, name] {
-    if (rewarded_listener_) {
-      rewarded_listener_->onRewardedVideoFinished(amount, name);
-    }
-  });
-  post(now_(), [this] {
-    if (rewarded_listener_) {
-      rewarded_listener_->onRewardedVideoClosed(true);
-    }
-  });
+  post_to(&AdvertisingStandIn::rewarded_listener_,
+          [amount, name](auto& l) { l.onRewardedVideoFinished(amount, name); });
+  post_to(&AdvertisingStandIn::rewarded_listener_, [](auto& l) { l.onRewardedVideoClosed(true); });
   auto_cache_after_close(platform::kAdRewardedVideo);
   return true;
 }
@@ -529,23 +522,16 @@ bool AdvertisingStandIn::finish(double amount, const std::string& name) {
 bool AdvertisingStandIn::click() {
   if (advert_on_screen_) {
     const int kind = advert_on_screen_->kind;
-    post(now_(), [this, kind] {
-      if (kind == platform::kAdInterstitial) {
-        if (interstitial_listener_) {
-          interstitial_listener_->onInterstitialClicked();
-        }
-      } else if (rewarded_listener_) {
-        rewarded_listener_->onRewardedVideoClicked();
-      }
-    });
+    if (kind == platform::kAdInterstitial) {
+      post_to(&AdvertisingStandIn::interstitial_listener_,
+              [](auto& l) { l.onInterstitialClicked(); });
+    } else {
+      post_to(&AdvertisingStandIn::rewarded_listener_, [](auto& l) { l.onRewardedVideoClicked(); });
+    }
     return true;
   }
   if (banner_on_screen_) {
-    post(now_(), [this] {
-      if (banner_listener_) {
-        banner_listener_->onBannerClicked();
-      }
-    });
+    post_to(&AdvertisingStandIn::banner_listener_, [](auto& l) { l.onBannerClicked(); });
     return true;
   }
   return false;
@@ -557,25 +543,18 @@ bool AdvertisingStandIn::expire(int kind) {
     return false;
   }
   s.loaded = false;
-  post(now_(), [this, kind] {
-    switch (kind) {
-      case platform::kAdInterstitial:
-        if (interstitial_listener_) {
-          interstitial_listener_->onInterstitialExpired();
-        }
-        break;
-      case platform::kAdRewardedVideo:
-        if (rewarded_listener_) {
-          rewarded_listener_->onRewardedVideoExpired();
-        }
-        break;
-      case platform::kAdBanner:
-        if (banner_listener_) {
-          banner_listener_->onBannerExpired();
-        }
-        break;
-    }
-  });
+  switch (kind) {
+    case platform::kAdInterstitial:
+      post_to(&AdvertisingStandIn::interstitial_listener_,
+              [](auto& l) { l.onInterstitialExpired(); });
+      break;
+    case platform::kAdRewardedVideo:
+      post_to(&AdvertisingStandIn::rewarded_listener_, [](auto& l) { l.onRewardedVideoExpired(); });
+      break;
+    case platform::kAdBanner:
+      post_to(&AdvertisingStandIn::banner_listener_, [](auto& l) { l.onBannerExpired(); });
+      break;
+  }
   return true;
 }
 

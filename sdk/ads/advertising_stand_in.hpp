@@ -166,6 +166,10 @@ class AdvertisingStandIn : public platform::AdvertisingSdk {
   void auto_cache_after_close(int kind);
   // Posts an event for the frame thread; it is dropped if this stand-in is gone by then.
   void post(engine::Ticks due, std::function<void()> event);
+  // Posts, due now, `call` on the listener in `listener` as it is set when the event is
+  // delivered; without a listener then, the event reaches no one.
+  template <typename Listener, typename Call>
+  void post_to(Listener* AdvertisingStandIn::*listener, Call call);
 
   engine::EventQueue& events_;
   Clock now_;

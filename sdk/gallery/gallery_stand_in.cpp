@@ -1,97 +1,17 @@
-// The gallery stand-in: refusals, then an atomic store (temporary file in the album, renamed over
-// the target once complete), then the report and the posted completion.
+// The gallery stand-in: refusals, then an atomic store through the engine's file writer, then the
+// report and the posted completion.
 #include "sdk/gallery/gallery_stand_in.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "engine/io/files.hpp"
 #include "sdk/gallery/png_check.hpp"
 
 namespace sdk {
 namespace fs = std::filesystem;
 using platform::GalleryStatus;
-
-namespace {
-
-// A temporary file that is removed unless it was renamed into place.
-class TempFile {
- public:
-  explicit TempFile(const fs::path& folder) : path_((folder / ".gallery-save-XXXXXX").string()) {
-    fd_ = mkstemp(path_.data());
-    if (fd_ < 0) {
-      error_ = errno;
-      path_.clear();
-    }
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() {
-    close_fd();
-    if (!path_.empty()) {
-      ::unlink(path_.c_str());
-    }
-  }
-
-  bool ok() const { return fd_ >= 0; }
-  int error() const { return error_; }
-
-  bool write_all(std::span<const std::byte> bytes) {
-    const auto* p = reinterpret_cast<const char*>(bytes.data());
-    std::size_t left = bytes.size();
-    while (left > 0) {
-      const ssize_t n = ::write(fd_, p, left);
-      if (n < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        error_ = errno;
-        return false;
-      }
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-
-  bool rename_to(const fs::path& target) {
-    if (::fsync(fd_) != 0 || !close_fd()) {
-      error_ = errno;
-      return false;
-    }
-    if (::rename(path_.c_str(), target.c_str()) != 0) {
-      error_ = errno;
-      return false;
-    }
-    path_.clear();
-    return true;
-  }
-
- private:
-  bool close_fd() {
-    if (fd_ < 0) {
-      return true;
-    }
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r == 0;
-  }
-
-  std::string path_;
-  int fd_ = -1;
-  int error_ = 0;
-};
-
-std::string describe(const fs::path& where, int error) {
-  return "cannot write " + where.string() + ": " + std::strerror(error);
-}
-
-}  // namespace
 
 std::string gallery_name_problem(const std::string& name) {
   if (name.empty()) {
@@ -159,13 +79,13 @@ GalleryCall GalleryStandIn::store(std::span<const std::byte> bytes, const std::s
     return refuse(GalleryStatus::WriteFailed,
                   "cannot create " + folder.string() + ": " + ec.message());
   }
+  // Through the engine's writer, so the image is whole or absent and the full-disk switch
+  // covers the gallery too.
   const fs::path target = folder / file_name;
-  TempFile temp(folder);
-  if (!temp.ok()) {
-    return refuse(GalleryStatus::WriteFailed, describe(folder, temp.error()));
-  }
-  if (!temp.write_all(bytes) || !temp.rename_to(target)) {
-    return refuse(GalleryStatus::WriteFailed, describe(target, temp.error()));
+  if (auto written =
+          engine::io::write_file_atomic(target.string(), bytes, engine::io::Durability::Synced);
+      !written) {
+    return refuse(GalleryStatus::WriteFailed, written.error().message);
   }
   call.path = target.string();
   return call;

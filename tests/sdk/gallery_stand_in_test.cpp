@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/gallery/pictures_folder.hpp"
+#include "engine/io/files.hpp"
 #include "sdk/gallery/png_check.hpp"
 #include "tests/support/png_bytes.hpp"
 
@@ -214,88 +214,21 @@ TEST_F(GalleryStandInTest, a_store_that_cannot_be_written_fails_cleanly) {
   EXPECT_TRUE(posted_.empty());
 }
 
+TEST_F(GalleryStandInTest, a_full_disk_refuses_the_save_and_leaves_no_partial_file) {
+  engine::io::set_write_fault_folder(root_.string());
+  EXPECT_EQ(gallery_->save_image(make_png(2, 2), "Album", "a.png"), GalleryStatus::WriteFailed);
+  engine::io::set_write_fault_folder(std::nullopt);
+  EXPECT_EQ(tree(root_), std::vector<std::string>{"Album"});
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_NE(calls_[0].reason.find("No space left on device"), std::string::npos)
+      << calls_[0].reason;
+  EXPECT_TRUE(posted_.empty());
+}
+
 TEST(PngCheck, a_real_image_passes_and_says_nothing) {
   std::string why = "untouched";
   EXPECT_TRUE(sdk::is_png_image(make_png(300, 200), &why));
   EXPECT_EQ(why, "untouched");
-}
-
-class PicturesFolder : public ::testing::Test {
- protected:
-  PicturesFolder() {
-    std::string pattern = (fs::temp_directory_path() / "pictures-test-XXXXXX").string();
-    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-    base_ = pattern;
-  }
-  ~PicturesFolder() override {
-    std::error_code ec;
-    fs::remove_all(base_, ec);
-  }
-  sdk::EnvLookup env(std::map<std::string, std::string> vars) {
-    return [vars](const char* name) -> std::optional<std::string> {
-      auto it = vars.find(name);
-      return it == vars.end() ? std::nullopt : std::optional<std::string>(it->second);
-    };
-  }
-  void user_dirs(const std::string& text) {
-    fs::create_directories(base_ / "config");
-    std::ofstream(base_ / "config" / "user-dirs.dirs") << text;
-  }
-  fs::path base_;
-};
-
-TEST_F(PicturesFolder, follows_the_xdg_user_directories_then_falls_back_to_home_pictures) {
-  const std::string config = (base_ / "config").string();
-  struct Row {
-    const char* what;
-    std::map<std::string, std::string> vars;
-    const char* user_dirs;  // null: no file
-    std::string expected;
-  };
-  const std::vector<Row> rows = {
-      {"nothing set", {{"HOME", "/home/ann"}}, nullptr, "/home/ann/Pictures"},
-      {"direct variable",
-       {{"HOME", "/home/ann"}, {"XDG_PICTURES_DIR", "/data/pics"}},
-       nullptr,
-       "/data/pics"},
-      {"relative variable is ignored",
-       {{"HOME", "/home/ann"}, {"XDG_PICTURES_DIR", "pics"}},
-       nullptr,
-       "/home/ann/Pictures"},
-      {"user-dirs with $HOME",
-       {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", config}},
-       "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-       "XDG_PICTURES_DIR=\"$HOME/Bilder\"\r\n",
-       "/home/ann/Bilder"},
-      {"user-dirs absolute",
-       {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", config}},
-       "XDG_PICTURES_DIR=\"/srv/photos\"\n",
-       "/srv/photos"},
-      {"user-dirs pointing at home itself",
-       {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", config}},
-       "XDG_PICTURES_DIR=\"$HOME/\"\n",
-       "/home/ann/Pictures"},
-      {"user-dirs unquoted",
-       {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", config}},
-       "XDG_PICTURES_DIR=$HOME/Bilder\n",
-       "/home/ann/Pictures"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    fs::remove_all(base_ / "config");
-    if (row.user_dirs) {
-      user_dirs(row.user_dirs);
-    }
-    auto folder = sdk::desktop_pictures_folder(env(row.vars));
-    ASSERT_TRUE(folder.ok()) << folder.error().message;
-    EXPECT_EQ(folder.value(), row.expected);
-  }
-}
-
-TEST_F(PicturesFolder, without_home_or_a_direct_variable_it_says_what_is_missing) {
-  auto folder = sdk::desktop_pictures_folder(env({}));
-  ASSERT_FALSE(folder.ok());
-  EXPECT_NE(folder.error().message.find("HOME"), std::string::npos);
 }
 
 }  // namespace

@@ -3,18 +3,11 @@
 
 #include <cstdlib>
 
-#include "app/app.hpp"
-#include "engine/io/files.hpp"
-
 namespace testing_support {
 namespace fs = std::filesystem;
 
+// The run registers the app and gives every case the state a new process has.
 AppFixture::AppFixture() {
-  app::register_process_state(engine::ProcessState::instance());
-  // Every case starts from the state a new process has.
-  engine::ProcessState::instance().reset_all();
-  app::register_scenes(scenes_);
-  app::register_operations(operations_);
   std::string pattern = (fs::temp_directory_path() / "addon-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     ADD_FAILURE() << "cannot create a test folder";
@@ -31,23 +24,14 @@ AppFixture::AppFixture() {
   fs::create_directories(data_);
   device_.assets_path = assets_.string();
   device_.data_path = data_.string();
-  services_.device = &device_;
+  services().device = &device_;
   install_services();
-  engine_ = std::make_unique<engine::Engine>(scenes_, operations_);
-  engine_->add_frame_start_hook([this] { executor_.pump(); });
 }
 
 AppFixture::~AppFixture() {
-  engine_.reset();
-  engine::io::set_write_fault_folder(std::nullopt);
-  installed_.reset();
+  end_run();
   std::error_code ec;
   fs::remove_all(root_, ec);
-}
-
-void AppFixture::install_services() {
-  installed_.reset();
-  installed_ = std::make_unique<platform::ScopedServices>(services_);
 }
 
 void AppFixture::load_scene(int build_index) {

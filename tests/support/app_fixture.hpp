@@ -14,6 +14,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/executor.hpp"
+#include "hosts/core/app_run.hpp"
 #include "platform/services.hpp"
 #include "tests/support/fake_device.hpp"
 
@@ -25,8 +26,13 @@ class AppFixture : public ::testing::Test {
   ~AppFixture() override;
 
   // Installs more services (a stand-in, a double) before the scene loads.
-  platform::Services& services() { return services_; }
-  void install_services();
+  platform::Services& services() { return run_.services(); }
+  void install_services() { run_.install_services(); }
+  // Ends the run before the fixture's members go: the scene's destroy hooks still see them.
+  void end_run() {
+    run_.end();
+    engine_ = nullptr;
+  }
 
   // Loads a scene now, before any frame; fails the test for an unknown index.
   void load_scene(int build_index);
@@ -48,9 +54,6 @@ class AppFixture : public ::testing::Test {
 
   double seconds() const { return engine::ticks_to_seconds(now_); }
 
-  engine::SceneRegistry scenes_;
-  engine::OperationRegistry operations_;
-  std::unique_ptr<engine::Engine> engine_;
   FakeDevice device_;
   engine::log::Capture log_;
   engine::Ticks now_ = 0;
@@ -63,10 +66,14 @@ class AppFixture : public ::testing::Test {
   engine::io::DeterministicExecutor executor_;
 
  private:
-  engine::io::ScopedExecutor executor_installed_{executor_};
+  hosts::AppRun run_{
+      {.executor = executor_, .clock = [this] { return now_; }, .scenes = hosts::SceneSet::App}};
   void call_with(const std::string& operation, engine::OperationArg arg);
-  platform::Services services_;
-  std::unique_ptr<platform::ScopedServices> installed_;
+
+ protected:
+  engine::SceneRegistry& scenes_ = run_.scenes();
+  engine::OperationRegistry& operations_ = run_.operations();
+  engine::Engine* engine_ = &run_.engine();
 };
 
 }  // namespace testing_support

@@ -36,7 +36,7 @@ class MainSceneFixture : public AppFixture {
     services().ads = &ads_;
     services().consent = &consent_;
   }
-  ~MainSceneFixture() override { engine_.reset(); }
+  ~MainSceneFixture() override { end_run(); }
 
   // Loads the main scene; its creation set-ups run before this returns.
   void start_main_scene() { load_scene(app::kMainSceneIndex); }

@@ -31,7 +31,7 @@ class SplashScenes : public testing_support::MainSceneFixture {
     };
     services().analytics = &analytics_;
   }
-  ~SplashScenes() override { engine_.reset(); }
+  ~SplashScenes() override { end_run(); }
 
   int scene_index() { return engine_->scene()->build_index(); }
 

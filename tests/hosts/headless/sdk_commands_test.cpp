@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.hpp"
-#include "hosts/headless/smoke_scene.hpp"
+#include "hosts/core/smoke_scene.hpp"
 #include "platform/advertising.hpp"
 #include "platform/analytics.hpp"
 #include "platform/consent.hpp"
@@ -38,7 +38,7 @@ class HeadlessSdkTest : public ::testing::Test {
   HeadlessSdkTest() : host(options(), out) {}
   static headless::HeadlessHost::Options options() {
     headless::HeadlessHost::Options o;
-    o.scene = headless::kSmokeSceneIndex;
+    o.scene = hosts::kSmokeSceneIndex;
     return o;
   }
   int run(const std::string& flow) { return host.run_text(flow, "test.flow"); }
@@ -107,7 +107,7 @@ TEST_F(HeadlessSdkTest, the_analytics_records_go_into_the_run_data_folder) {
   EXPECT_EQ(platform::services().analytics->log_event("Sample"),
             platform::EventRecordStatus::Recorded);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(host.data_folder()) /
-                                      headless::HeadlessHost::kAnalyticsFile));
+                                      hosts::kAnalyticsFile));
 }
 
 }  // namespace

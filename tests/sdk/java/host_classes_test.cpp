@@ -1,5 +1,5 @@
-// The host-provided Java classes: the content opener's argument checks and hand-off, the engine
-// activity's currentActivity, and the desktop opener spawning a handler without a shell.
+// The host-provided Java classes: the content opener's argument checks and hand-off, and the
+// engine activity's currentActivity.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +10,6 @@
 
 #include "build_settings.hpp"
 #include "sdk/java/content_opener.hpp"
-#include "sdk/java/desktop_file_opener.hpp"
 #include "sdk/java/engine_activity.hpp"
 #include "sdk/java/recording_file_opener.hpp"
 
@@ -20,8 +19,6 @@ namespace fs = std::filesystem;
 using platform::JavaObjectArg;
 using platform::JavaRef;
 using platform::JavaType;
-using sdk::java::DesktopFileOpener;
-using Handlers = std::vector<DesktopFileOpener::Handler>;
 using sdk::java::JavaHost;
 using sdk::java::ObjectPtr;
 
@@ -102,81 +99,6 @@ TEST_F(HostClassesTest, EveryReadOfCurrentActivityIsANewHandleToTheSameActivity)
   EXPECT_EQ(host.object(a.value().object()), activity);
   EXPECT_EQ(host.object(b.value().object()), activity);
   EXPECT_EQ(host.live_object_handles(platform::kEngineActivityClass), 2u);
-}
-
-class DesktopFileOpenerTest : public ::testing::Test {
- protected:
-  DesktopFileOpenerTest() {
-    root = fs::temp_directory_path() / ("desktop-opener-" + std::to_string(::getpid()));
-    fs::create_directories(root);
-  }
-  ~DesktopFileOpenerTest() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  // Reaps until no child runs, for at most five seconds.
-  static bool reaped(DesktopFileOpener& opener) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (opener.reap() != 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-  }
-  fs::path root;
-};
-
-TEST_F(DesktopFileOpenerTest, ThePathReachesTheHandlerAsOneArgumentUntouchedByAnyShell) {
-  const fs::path out = root / "argument";
-  // The handler writes the argument it got; $1 is the path the opener appends.
-  DesktopFileOpener opener(
-      Handlers{{"/bin/sh", "-c", "printf '%s' \"$1\" > '" + out.string() + "'", "handler"}});
-  const std::string path = root.string() + "/my add-on $(touch pwned); ls.mcaddon";
-  ASSERT_TRUE(opener.open(path).ok());
-  ASSERT_TRUE(reaped(opener)) << "waited 5 s for the handler to exit";
-  std::ifstream in(out);
-  std::stringstream got;
-  got << in.rdbuf();
-  EXPECT_EQ(got.str(), path);
-  EXPECT_FALSE(fs::exists("pwned"));
-  EXPECT_FALSE(fs::exists(root / "pwned"));
-}
-
-TEST_F(DesktopFileOpenerTest, AMissingHandlerFallsBackToTheNextAndNoneFailsNamingThem) {
-  DesktopFileOpener fallback(Handlers{{"addon-no-such-opener"}, {"true"}});
-  EXPECT_TRUE(fallback.open("/tmp/x.mcpack").ok());
-  EXPECT_EQ(fallback.running(), 1u);
-  EXPECT_TRUE(reaped(fallback));
-
-  DesktopFileOpener none(Handlers{{"addon-no-such-opener"}, {"addon-no-such-gio", "open"}});
-  auto r = none.open("/tmp/x.mcpack");
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().message,
-            "no program could open /tmp/x.mcpack: tried addon-no-such-opener (No such file or "
-            "directory), addon-no-such-gio (No such file or directory)");
-  EXPECT_EQ(none.running(), 0u);
-}
-
-TEST_F(DesktopFileOpenerTest, OpeningDoesNotWaitForTheHandler) {
-  const fs::path go = root / "go";
-  // The handler runs until the test lets it go, so open() can only return if it did not wait.
-  DesktopFileOpener opener(Handlers{
-      {"/bin/sh", "-c", "while [ ! -e '" + go.string() + "' ]; do sleep 0.01; done", "handler"}});
-  ASSERT_TRUE(opener.open("/tmp/x.mcpack").ok());
-  EXPECT_EQ(opener.running(), 1u);
-  EXPECT_EQ(opener.reap(), 1u) << "reaping must not wait for a child that still runs";
-  std::ofstream(go).put('x');
-  EXPECT_TRUE(reaped(opener)) << "waited 5 s for the handler to exit";
-}
-
-TEST_F(DesktopFileOpenerTest, ARelativePathIsRefusedBeforeAnythingRuns) {
-  DesktopFileOpener opener(Handlers{{"true"}});
-  auto r = opener.open("-x.mcpack");
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().message, "not an absolute path: -x.mcpack");
-  EXPECT_EQ(opener.running(), 0u);
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include "engine/core/process_state.hpp"
 #include "engine/core/scene.hpp"
 
-namespace headless {
+namespace hosts {
 
 inline constexpr int kSmokeSceneIndex = 90;
 
 void register_smoke_scene(engine::SceneRegistry& scenes, engine::OperationRegistry& operations);
 void register_smoke_process_state(engine::ProcessState& state);
 
-}  // namespace headless
+}  // namespace hosts

@@ -1,11 +1,11 @@
 // The desktop's pictures folder from the XDG user directories.
-#include "sdk/gallery/pictures_folder.hpp"
+#include "hosts/desktop/pictures_folder.hpp"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-namespace sdk {
+namespace desktop {
 namespace {
 
 std::optional<std::string> non_empty(const EnvLookup& env, const char* name) {
@@ -68,7 +68,7 @@ std::optional<std::string> from_user_dirs(const EnvLookup& env,
 
 }  // namespace
 
-engine::Result<std::string> desktop_pictures_folder(const EnvLookup& env) {
+engine::Result<std::string> pictures_folder(const EnvLookup& env) {
   if (auto direct = non_empty(env, "XDG_PICTURES_DIR"); direct && direct->front() == '/') {
     return *direct;
   }
@@ -83,11 +83,11 @@ engine::Result<std::string> desktop_pictures_folder(const EnvLookup& env) {
       "cannot find a pictures folder: HOME is not set and no XDG_PICTURES_DIR is given");
 }
 
-engine::Result<std::string> desktop_pictures_folder() {
-  return desktop_pictures_folder([](const char* name) -> std::optional<std::string> {
+engine::Result<std::string> pictures_folder() {
+  return pictures_folder([](const char* name) -> std::optional<std::string> {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
   });
 }
 
-}  // namespace sdk
+}  // namespace desktop

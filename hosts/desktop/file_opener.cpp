@@ -1,5 +1,5 @@
 // The desktop file opener: posix_spawnp with an argument vector, WNOHANG reaping.
-#include "sdk/java/desktop_file_opener.hpp"
+#include "hosts/desktop/file_opener.hpp"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,21 +10,20 @@
 
 extern char** environ;
 
-namespace sdk::java {
+namespace desktop {
 
-std::vector<DesktopFileOpener::Handler> DesktopFileOpener::default_handlers() {
+std::vector<FileOpener::Handler> FileOpener::default_handlers() {
   return {{"xdg-open"}, {"gio", "open"}};
 }
 
-DesktopFileOpener::DesktopFileOpener(std::vector<Handler> handlers)
-    : handlers_(std::move(handlers)) {}
+FileOpener::FileOpener(std::vector<Handler> handlers) : handlers_(std::move(handlers)) {}
 
-DesktopFileOpener::~DesktopFileOpener() {
+FileOpener::~FileOpener() {
   // Handlers that still run are left to finish on their own; they are reparented when we exit.
   reap();
 }
 
-engine::Result<void> DesktopFileOpener::open(const std::string& absolute_path) {
+engine::Result<void> FileOpener::open(const std::string& absolute_path) {
   reap();
   if (absolute_path.empty() || absolute_path.front() != '/') {
     return engine::make_error("not an absolute path: " + absolute_path);
@@ -58,7 +57,7 @@ engine::Result<void> DesktopFileOpener::open(const std::string& absolute_path) {
       (tried.empty() ? std::string(": no handler configured") : ": tried " + tried));
 }
 
-std::size_t DesktopFileOpener::reap() {
+std::size_t FileOpener::reap() {
   children_.erase(std::remove_if(children_.begin(), children_.end(),
                                  [](pid_t pid) {
                                    int status = 0;
@@ -70,4 +69,4 @@ std::size_t DesktopFileOpener::reap() {
   return children_.size();
 }
 
-}  // namespace sdk::java
+}  // namespace desktop

@@ -9,19 +9,19 @@
 
 #include "engine/core/result.hpp"
 
-namespace sdk::java {
+namespace desktop {
 
-class DesktopFileOpener {
+class FileOpener {
  public:
   // A handler: the program and its leading arguments; the path is appended as the last one.
   using Handler = std::vector<std::string>;
   static std::vector<Handler> default_handlers();  // {"xdg-open"}, {"gio", "open"}
 
   // Handlers are tried in order; the next one only when a program is not installed.
-  explicit DesktopFileOpener(std::vector<Handler> handlers = default_handlers());
-  ~DesktopFileOpener();
-  DesktopFileOpener(const DesktopFileOpener&) = delete;
-  DesktopFileOpener& operator=(const DesktopFileOpener&) = delete;
+  explicit FileOpener(std::vector<Handler> handlers = default_handlers());
+  ~FileOpener();
+  FileOpener(const FileOpener&) = delete;
+  FileOpener& operator=(const FileOpener&) = delete;
 
   // Starts the handler for `absolute_path` and returns at once.
   engine::Result<void> open(const std::string& absolute_path);
@@ -36,4 +36,4 @@ class DesktopFileOpener {
   std::vector<pid_t> children_;
 };
 
-}  // namespace sdk::java
+}  // namespace desktop

@@ -1,6 +1,6 @@
 // The smoke scene: a counter button, a delayed text, a fill that grows, a draggable marker, and
 // a back-key check.
-#include "hosts/headless/smoke_scene.hpp"
+#include "hosts/core/smoke_scene.hpp"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/screen_object.hpp"
 
-namespace headless {
+namespace hosts {
 namespace {
 
 class Smoke : public engine::Component {
@@ -127,4 +127,4 @@ void register_smoke_scene(engine::SceneRegistry& scenes, engine::OperationRegist
   });
 }
 
-}  // namespace headless
+}  // namespace hosts

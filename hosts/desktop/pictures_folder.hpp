@@ -8,7 +8,7 @@
 
 #include "engine/core/result.hpp"
 
-namespace sdk {
+namespace desktop {
 
 // Reads an environment variable; nullopt when it is unset.
 using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
@@ -16,8 +16,8 @@ using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
 // In order: $XDG_PICTURES_DIR when it is an absolute path; the XDG_PICTURES_DIR entry of
 // $XDG_CONFIG_HOME/user-dirs.dirs (or ~/.config/user-dirs.dirs), "$HOME/..." or absolute; then
 // $HOME/Pictures. Fails only when none of these can be formed (no HOME).
-engine::Result<std::string> desktop_pictures_folder(const EnvLookup& env);
+engine::Result<std::string> pictures_folder(const EnvLookup& env);
 // The same over this process's environment.
-engine::Result<std::string> desktop_pictures_folder();
+engine::Result<std::string> pictures_folder();
 
-}  // namespace sdk
+}  // namespace desktop

@@ -1,0 +1,66 @@
+// The SDK stand-ins every host installs: advertising network, consent manager, analytics,
+// (where the host has a place for pictures) the gallery, and the add-on check the game's
+// importer would make, done with the pack library. They answer through the engine's event
+// queue on the host's clock, as the real SDKs answer on the frame thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/time.hpp"
+#include "platform/services.hpp"
+
+namespace engine {
+class EventQueue;
+}
+
+namespace sdk {
+class AdvertisingStandIn;
+class ConsentStandIn;
+class AnalyticsStandIn;
+class GalleryStandIn;
+}  // namespace sdk
+
+namespace packs {
+class PackAddonCheck;
+}
+
+namespace hosts {
+
+// Told of every call the app makes into an SDK: ("ads.cache", "interstitial").
+using SdkReport = std::function<void(const std::string& call, const std::string& arguments)>;
+
+struct StandInSettings {
+  std::string data_folder;                    // the app's private data folder
+  std::optional<std::string> gallery_folder;  // unset: no gallery is installed
+  SdkReport report;
+};
+
+class StandIns {
+ public:
+  StandIns(engine::EventQueue& events, std::function<engine::Ticks()> clock,
+           const StandInSettings& settings);
+  ~StandIns();
+  StandIns(const StandIns&) = delete;
+  StandIns& operator=(const StandIns&) = delete;
+
+  // Sets the services the stand-ins provide (the gallery only when there is one).
+  void install_into(platform::Services& services);
+
+  sdk::AdvertisingStandIn& ads() { return *ads_; }
+  sdk::ConsentStandIn& consent() { return *consent_; }
+  sdk::AnalyticsStandIn& analytics() { return *analytics_; }
+  // Null when the host has no gallery.
+  sdk::GalleryStandIn* gallery() { return gallery_.get(); }
+
+ private:
+  std::unique_ptr<sdk::AdvertisingStandIn> ads_;
+  std::unique_ptr<sdk::ConsentStandIn> consent_;
+  std::unique_ptr<sdk::AnalyticsStandIn> analytics_;
+  std::unique_ptr<sdk::GalleryStandIn> gallery_;
+  std::unique_ptr<packs::PackAddonCheck> addon_check_;
+};
+
+}  // namespace hosts
