@@ -1,5 +1,6 @@
 // The cost of one frame of the sequence scheduler (set_now + resume_due) with many sleeping
-// sequences, with 1% of them or a fixed number due each frame, and with many pending conditions.
+// sequences, with 1% of them or a fixed number due each frame (every wait of one length, or of
+// lengths spread from a microsecond to minutes), and with many pending conditions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,6 +25,21 @@ Sequence sleeper(int phase, int period, std::uint64_t* resumes) {
   }
 }
 
+// Waits of random lengths, uniform from one tick to 2 * `period` frames (so 1 / `period` of the
+// sleepers fall due in a frame on average), never on a frame boundary: the timed waits sit at
+// every level of the wheel and cascade.
+Sequence mixed_sleeper(std::uint64_t seed, int period, std::uint64_t* resumes) {
+  std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
+  const auto limit = static_cast<std::uint64_t>(2 * period) * static_cast<std::uint64_t>(kStep);
+  for (;;) {
+    state ^= state << 13;  // xorshift64
+    state ^= state >> 7;
+    state ^= state << 17;
+    co_await engine::wait_seconds(engine::ticks_to_seconds(static_cast<Ticks>(1 + state % limit)));
+    ++*resumes;
+  }
+}
+
 Sequence waiter(const bool* open, std::uint64_t* resumes) {
   co_await engine::wait_until([open] { return *open; });
   ++*resumes;
@@ -37,7 +53,7 @@ void run_sleepers(benchmark::State& state, int count, int period) {
     scheduler.start(sleeper(i % period + 1, period, &resumes), nullptr);
   }
   Ticks now = 0;
-  // One full period first, so that every sequence has resumed once and the heap is in its
+  // One full period first, so that every sequence has resumed once and the wheel is in its
   // steady shape.
   for (int f = 0; f < period; ++f) {
     now += kStep;
@@ -64,6 +80,33 @@ void BM_frame_ten_due(benchmark::State& state) {
   run_sleepers(state, count, count / 10);
 }
 
+// N sleeping sequences with waits of every length, 10 due per frame on average.
+void BM_frame_ten_due_mixed(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int period = count / 10;
+  Scheduler scheduler;
+  std::uint64_t resumes = 0;
+  for (int i = 0; i < count; ++i) {
+    scheduler.start(mixed_sleeper(static_cast<std::uint64_t>(i), period, &resumes), nullptr);
+  }
+  Ticks now = 0;
+  // Two periods first, so that the due times are spread as they stay.
+  for (int f = 0; f < 2 * period; ++f) {
+    now += kStep;
+    scheduler.set_now(now);
+    scheduler.resume_due();
+  }
+  resumes = 0;
+  for (auto _ : state) {
+    now += kStep;
+    scheduler.set_now(now);
+    scheduler.resume_due();
+  }
+  state.counters["sleeping"] = static_cast<double>(count);
+  state.counters["due_per_frame"] =
+      static_cast<double>(resumes) / static_cast<double>(state.iterations());
+}
+
 void BM_frame_false_conditions(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Scheduler scheduler;
@@ -85,6 +128,7 @@ void BM_frame_false_conditions(benchmark::State& state) {
 
 BENCHMARK(BM_frame_one_percent_due)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 BENCHMARK(BM_frame_ten_due)->Arg(1'000)->Arg(10'000)->Arg(100'000);
+BENCHMARK(BM_frame_ten_due_mixed)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 BENCHMARK(BM_frame_false_conditions)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 
 BENCHMARK_MAIN();

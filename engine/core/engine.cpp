@@ -138,11 +138,8 @@ std::optional<Ticks> Engine::next_wake() {
   if (pending_load_) {
     return now();
   }
-  std::optional<Ticks> wake;
+  std::optional<Ticks> wake = scheduler_.next_due();
   Ticks due = 0;
-  if (scheduler_.next_due(due)) {
-    wake = due;
-  }
   if (events_.next_due(due) && (!wake || due < *wake)) {
     wake = due;
   }

@@ -1,4 +1,4 @@
-// The sequence scheduler: tasks in reusable slots, a 4-ary min-heap of timed waits, a list of
+// The sequence scheduler: tasks in reusable slots, a timing wheel of timed waits, a list of
 // wait_until predicates, and ownership by component.
 #include "engine/core/sequence.hpp"
 
@@ -10,10 +10,6 @@
 
 namespace engine {
 namespace {
-
-// Heap sizes (entries) from which a pop fetches the next level ahead: below it the heap sits in
-// the near caches and the fetches are wasted work.
-constexpr std::size_t kPrefetchHeapFrom = 8192;
 
 inline void prefetch(const void* address) {
   __builtin_prefetch(address);
@@ -106,7 +102,9 @@ void Scheduler::sleep(TaskId id, Ticks ticks) {
   task->wait = Wait::Timed;
   ++task->generation;
   task->wait_frame = frame_;
-  heap_push({now_ + std::max<Ticks>(ticks, 0), static_cast<std::uint32_t>(id), task->generation});
+  task->due = now_ + std::max<Ticks>(ticks, 0);
+  timed_.insert(
+      {task->due, static_cast<std::uint32_t>(id), task->generation, task->handle.address()});
 }
 
 void Scheduler::wait(TaskId id, std::function<bool()> predicate) {
@@ -120,7 +118,7 @@ void Scheduler::wait(TaskId id, std::function<bool()> predicate) {
 }
 
 void Scheduler::run(std::uint32_t slot) {
-  // `task` stays valid: a deque keeps references as tasks are added, and a running task's slot
+  // `task` stays valid: tasks never move as others are added, and a running task's slot
   // is never freed (stopping it only marks it cancelled).
   Task& task = tasks_[slot];
   task.running = true;
@@ -147,10 +145,13 @@ void Scheduler::finish(std::uint32_t slot) {
   const Component* owner = task.owner;
   // A stopped wait_until releases its predicate, and what the predicate holds, here too.
   const std::function<bool()> predicate = std::move(predicates_[slot]);
+  if (task.wait == Wait::Timed) {
+    timed_.forget(task.due);
+  }
   task.handle = {};
   task.owner = nullptr;
   task.wait = Wait::None;
-  ++task.generation;  // entries left in the heap or the condition list no longer match
+  ++task.generation;  // entries left in the wheel or the condition list no longer match
   task.cancelled = false;
   free_slots_.push_back(slot);
   --live_;
@@ -212,89 +213,15 @@ void Scheduler::stop_all() {
     }
   }
   if (live_ == 0) {
-    heap_.clear();
+    timed_.clear();
     until_.clear();
   }
 }
 
-void Scheduler::pop_stale_heap_top() {
-  while (!heap_.empty()) {
-    const HeapEntry& top = heap_.front();
-    if (current(top.slot, top.generation, Wait::Timed)) {
-      return;
-    }
-    heap_pop();
-  }
-}
-
-bool Scheduler::next_due(Ticks& due) {
-  pop_stale_heap_top();
-  if (heap_.empty()) {
-    return false;
-  }
-  due = heap_.front().due;
-  return true;
-}
-
-void Scheduler::heap_push(HeapEntry entry) {
-  std::size_t i = heap_.size();
-  heap_.push_back(entry);
-  while (i > 0) {
-    const std::size_t parent = (i - 1) / 4;
-    if (heap_[parent].due <= entry.due) {
-      break;
-    }
-    heap_[i] = heap_[parent];
-    i = parent;
-  }
-  heap_[i] = entry;
-}
-
-void Scheduler::heap_pop() {
-  const HeapEntry last = heap_.back();
-  heap_.pop_back();
-  const std::size_t n = heap_.size();
-  if (n == 0) {
-    return;
-  }
-  std::size_t i = 0;
-  for (;;) {
-    const std::size_t first = 4 * i + 1;
-    if (first >= n) {
-      break;
-    }
-    // The next level's candidates are the children of one of these four; in a heap too big for
-    // the near caches, fetch them all now.
-    const std::size_t grandchildren = 4 * first + 1;
-    if (n >= kPrefetchHeapFrom && grandchildren < n) {
-      const char* from = reinterpret_cast<const char*>(&heap_[grandchildren]);
-      const char* to =
-          reinterpret_cast<const char*>(heap_.data() + std::min(grandchildren + 16, n));
-      for (; from < to; from += 64) {
-        prefetch(from);
-      }
-    }
-    std::size_t best = first;
-    if (first + 4 <= n) {
-      // A tournament of selects rather than a chain of branches the predictor cannot learn.
-      const HeapEntry* c = &heap_[first];
-      const std::size_t low = c[0].due <= c[1].due ? 0 : 1;
-      const std::size_t high = c[2].due <= c[3].due ? 2 : 3;
-      best = first + (c[low].due <= c[high].due ? low : high);
-    } else {
-      for (std::size_t c = first + 1; c < n; ++c) {
-        if (heap_[c].due < heap_[best].due) {
-          best = c;
-        }
-      }
-    }
-    if (heap_[best].due >= last.due) {
-      break;
-    }
-    heap_[i] = heap_[best];
-    i = best;
-  }
-  heap_[i] = last;
+std::optional<Ticks> Scheduler::next_due() {
+  return timed_.earliest([this](const TimedEntry& entry) {
+    return current(entry.slot, entry.generation, Wait::Timed) != nullptr;
+  });
 }
 
 void Scheduler::resume_due() {
@@ -306,17 +233,17 @@ void Scheduler::resume_due() {
   } resuming(resuming_);
   const auto by_order = [](const Pending& a, const Pending& b) { return a.order < b.order; };
 
-  // Among many sleeping sequences the due ones sit far apart in memory. Pop them all first and
+  // Among many sleeping sequences the due ones sit far apart in memory. Take them all first and
   // ask for their task records and frames ahead of use, so the fetches overlap.
   popped_.clear();
-  while (!heap_.empty() && heap_.front().due <= now_) {
-    popped_.push_back(heap_.front());
-    heap_pop();
-    prefetch(&tasks_[popped_.back().slot]);
+  timed_.take_due(now_, popped_);
+  for (const TimedEntry& entry : popped_) {
+    prefetch(&tasks_[entry.slot]);
+    prefetch(entry.frame);
   }
   due_.clear();
   deferred_.clear();
-  for (const HeapEntry& entry : popped_) {
+  for (const TimedEntry& entry : popped_) {
     const Task* task = current(entry.slot, entry.generation, Wait::Timed);
     if (!task) {
       continue;  // the task ended or moved on; nothing else refers to this entry
@@ -325,11 +252,10 @@ void Scheduler::resume_due() {
       deferred_.push_back(entry);  // a zero wait begun earlier in this frame
       continue;
     }
-    prefetch(task->handle.address());
     due_.push_back({task->order, entry.slot, entry.generation});
   }
-  for (const HeapEntry& entry : deferred_) {
-    heap_push(entry);
+  for (const TimedEntry& entry : deferred_) {
+    timed_.insert(entry);  // due by now, so it comes out in the next frame
   }
   std::sort(due_.begin(), due_.end(), by_order);
 

@@ -12,19 +12,23 @@
 //   or destroyed the sequence is destroyed at its current wait (its locals' destructors run, which
 //   is how an awaited request is released on every way out). A sequence that is running at that
 //   moment (it hid its own object) ends at its next wait.
-// - Timed waits sit in a min-heap by due time: a sleeping sequence costs nothing per frame; only
-//   due ones and wait_until predicates are touched (bench/scheduler_bench.cpp measures it).
+// - Timed waits sit in a timing wheel by due tick (engine/core/sequence_wheel.hpp): starting a
+//   wait and taking a due one cost the same however many sleep, and a frame touches only what is
+//   due, the wait_until predicates, and now and then a few entries cascading to a finer level
+//   (bench/scheduler_bench.cpp measures it).
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/core/sequence_wheel.hpp"
 #include "engine/core/time.hpp"
 
 namespace engine {
@@ -100,6 +104,33 @@ inline WaitUntil wait_until(std::function<bool()> predicate) {
   return WaitUntil{std::move(predicate)};
 }
 
+namespace detail {
+
+// A growing array whose elements never move: chunks of 1024, so the table of chunks stays
+// small enough to sit in the near caches even with a hundred thousand elements (a deque's
+// table of 512-byte blocks does not, and every random index then misses twice).
+template <typename T>
+class StableArray {
+ public:
+  T& operator[](std::size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+  const T& operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+  std::size_t size() const { return size_; }
+  T& emplace_back() {
+    if ((size_ & (kChunk - 1)) == 0) {
+      chunks_.push_back(std::make_unique<T[]>(kChunk));
+    }
+    return (*this)[size_++];
+  }
+
+ private:
+  static constexpr std::size_t kShift = 10;
+  static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace detail
+
 class Scheduler {
  public:
   using TaskId = std::uint64_t;
@@ -139,7 +170,7 @@ class Scheduler {
   bool is_alive(TaskId id) const { return find(id) != nullptr; }
   std::size_t live_count() const { return live_; }
   // The earliest due time of a timed wait, if any (lets a host sleep until then).
-  bool next_due(Ticks& due);
+  std::optional<Ticks> next_due();
   // Whether a wait_until predicate is waiting to be tested: it is due every frame, so a host
   // that sleeps between frames must not sleep while one is.
   bool has_conditional_waits() const { return !until_.empty(); }
@@ -158,6 +189,7 @@ class Scheduler {
     const Component* owner = nullptr;
     std::uint64_t order = 0;       // start order, by which due tasks resume
     std::uint64_t wait_frame = 0;  // the frame the current wait began in
+    Ticks due = 0;                 // of the current timed wait
     std::uint32_t incarnation = 0;
     std::uint32_t generation = 0;  // of the current wait; never reset, so stale entries never match
     Ownership ownership = Ownership::StopsWhenHidden;
@@ -165,12 +197,8 @@ class Scheduler {
     bool running = false;
     bool cancelled = false;
   };
-  // A timed wait in the heap, or a wait_until; valid while its task's generation matches.
-  struct HeapEntry {
-    Ticks due;
-    std::uint32_t slot;
-    std::uint32_t generation;
-  };
+  // A timed wait in the wheel; valid while its task's generation matches.
+  using TimedEntry = TimingWheel::Entry;
   struct Pending {
     std::uint64_t order;
     std::uint32_t slot;
@@ -180,29 +208,26 @@ class Scheduler {
   Task* find(TaskId id);
   const Task* find(TaskId id) const;
   TaskId id_of(std::uint32_t slot) const;
-  // The task a heap entry or pending wait refers to, if that wait is still its current one.
+  // The task a wheel entry or pending wait refers to, if that wait is still its current one.
   Task* current(std::uint32_t slot, std::uint32_t generation, Wait wait);
   void run(std::uint32_t slot);
   // Tests a wait_until of an earlier frame; true when the task should resume now.
   bool test_predicate(const Pending& pending);
   void finish(std::uint32_t slot);
   void stop_owned(const Component* owner, bool destroying);
-  void pop_stale_heap_top();
-  void heap_push(HeapEntry entry);
-  void heap_pop();
 
-  std::deque<Task> tasks_;  // by slot; a deque keeps references valid as tasks are added
-  std::deque<std::function<bool()>> predicates_;  // by slot, for a task in a wait_until
+  detail::StableArray<Task> tasks_;  // by slot; references stay valid as tasks are added
+  detail::StableArray<std::function<bool()>> predicates_;  // by slot, for a task in a wait_until
   std::vector<std::uint32_t> free_slots_;
   std::size_t live_ = 0;
   std::unordered_map<const Component*, std::vector<TaskId>> by_owner_;
-  std::vector<HeapEntry> heap_;  // a 4-ary min-heap by due time: shallow, children side by side
+  TimingWheel timed_;
   std::vector<Pending> until_;
   // Working lists of resume_due, kept to reuse their storage from frame to frame.
-  std::vector<HeapEntry> popped_;
+  std::vector<TimedEntry> popped_;
   std::vector<Pending> due_;
   std::vector<Pending> conditions_;
-  std::vector<HeapEntry> deferred_;
+  std::vector<TimedEntry> deferred_;
   bool resuming_ = false;
   std::uint64_t next_order_ = 0;
   Ticks now_ = 0;

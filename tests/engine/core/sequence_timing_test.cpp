@@ -2,7 +2,10 @@
 // starts, stops and frame steps checked against a plain model of the rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -123,7 +126,39 @@ Sequence steps_of(std::vector<Step> steps, int id, const std::uint64_t* frame,
   }
 }
 
-TEST(SchedulerModel, random_sequences_resume_exactly_when_and_in_the_order_a_plain_model_says) {
+// Wait lengths and frame steps for one run of the model. Short ones stay within a few levels of
+// the timing wheel; wide ones (zero to hours, small steps with now and then a jump) make its
+// entries cascade through all of them.
+struct Spread {
+  const char* name;
+  Ticks (*length)(std::mt19937&);
+  Ticks (*step)(std::mt19937&);
+};
+
+Ticks below(std::mt19937& rng, std::uint64_t limit) {
+  const std::uint64_t wide = (static_cast<std::uint64_t>(rng()) << 32) | rng();
+  return static_cast<Ticks>(wide % limit);
+}
+
+const Spread kSpreads[] = {
+    {"short", [](std::mt19937& rng) { return rng() % 8 == 7 ? Ticks{0} : below(rng, 60'000); },
+     [](std::mt19937& rng) { return rng() % 10 == 0 ? Ticks{0} : 1 + below(rng, 30'000); }},
+    {"wide",
+     [](std::mt19937& rng) {
+       return rng() % 8 == 7 ? Ticks{0} : below(rng, std::uint64_t{1} << (rng() % 36 + 1));
+     },
+     [](std::mt19937& rng) {
+       const auto kind = rng() % 20;
+       return kind == 0   ? Ticks{0}
+              : kind == 1 ? below(rng, std::uint64_t{1} << 34)  // a jump of up to 4.8 hours
+                          : 1 + below(rng, 40'000);
+     }},
+};
+
+class SchedulerModel : public testing::TestWithParam<Spread> {};
+
+TEST_P(SchedulerModel, random_sequences_resume_exactly_when_and_in_the_order_a_plain_model_says) {
+  const Spread& spread = GetParam();
   struct Modelled {
     std::vector<Step> steps;
     std::size_t next = 0;
@@ -146,9 +181,8 @@ TEST(SchedulerModel, random_sequences_resume_exactly_when_and_in_the_order_a_pla
       Modelled m;
       for (int k = 1 + pick(4); k > 0; --k) {
         const int kind = pick(10);
-        m.steps.push_back(kind < 7   ? Step{true, static_cast<Ticks>(pick(60'000)), 0}
-                          : kind < 8 ? Step{true, 0, 0}
-                                     : Step{false, 0, static_cast<std::uint64_t>(pick(4))});
+        m.steps.push_back(kind < 8 ? Step{true, spread.length(rng), 0}
+                                   : Step{false, 0, static_cast<std::uint64_t>(pick(4))});
       }
       m.began = frame;
       m.began_at = now;
@@ -168,7 +202,7 @@ TEST(SchedulerModel, random_sequences_resume_exactly_when_and_in_the_order_a_pla
 
   for (int f = 0; f < 400; ++f) {
     start_some();
-    now += pick(10) == 0 ? 0 : 1 + pick(30'000);
+    now += spread.step(rng);
     ++frame;
     scheduler.set_now(now);
     start_some();  // at input dispatch or a per-frame check
@@ -197,9 +231,23 @@ TEST(SchedulerModel, random_sequences_resume_exactly_when_and_in_the_order_a_pla
       alive += m.alive && m.next < m.steps.size();
     }
     ASSERT_EQ(scheduler.live_count(), alive) << "frame " << frame;
+    // What a host would sleep until: the earliest end of a live timed wait.
+    std::optional<Ticks> earliest;
+    for (const Modelled& m : model) {
+      if (m.alive && m.next < m.steps.size() && m.steps[m.next].timed) {
+        const Ticks due = m.began_at + m.steps[m.next].length;
+        earliest = earliest ? std::min(*earliest, due) : due;
+      }
+    }
+    ASSERT_EQ(scheduler.next_due(), earliest) << "frame " << frame;
   }
   EXPECT_GT(expected.size(), 500u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Spreads, SchedulerModel, testing::ValuesIn(kSpreads),
+                         [](const testing::TestParamInfo<Spread>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace engine_testing
