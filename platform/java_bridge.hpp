@@ -74,6 +74,9 @@ enum class JavaType { Void, Bool, Int, Long, Double, String, Object };
 const char* name_of(JavaType type);
 // The type an argument carries.
 JavaType type_of(const JavaArg& arg);
+// Arguments as the bridges' call records print them, separated by spaces: an object as its
+// handle "#3" (or "null"), a text as it is, numbers in decimal, booleans as true/false.
+std::string describe(const JavaArgs& args);
 
 // A call's result; an Object result is a new handle the caller owns.
 struct JavaValue {

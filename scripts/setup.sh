@@ -10,6 +10,7 @@ packages=(
   libfribidi-dev libunibreak-dev
   fonts-dejavu-core fonts-noto-core
   xvfb xauth
+  openjdk-17-jdk-headless
 )
 
 missing=()

@@ -104,34 +104,10 @@ void JavaHost::record(const std::string& call, const std::string& arguments) {
   }
 }
 
-std::string JavaHost::describe(const JavaArgs& args) const {
-  std::string out;
-  for (const auto& a : args) {
-    if (!out.empty()) {
-      out += ' ';
-    }
-    if (const auto* o = std::get_if<platform::JavaObjectArg>(&a)) {
-      out += o->handle ? handle_text(o->handle) : "null";
-    } else {
-      out += std::visit(
-          [](const auto& v) -> std::string {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, platform::JavaObjectArg>) {
-              return {};
-            } else {
-              return sdk::java::describe(Value{v});
-            }
-          },
-          a);
-    }
-  }
-  return out;
-}
-
 std::string JavaHost::with_args(std::string head, const JavaArgs& args) const {
   if (!args.empty()) {
     head += ' ';
-    head += describe(args);
+    head += platform::describe(args);
   }
   return head;
 }

@@ -139,7 +139,6 @@ class JavaHost final : public platform::JavaBridge {
   };
 
   void record(const std::string& call, const std::string& arguments);
-  std::string describe(const JavaArgs& args) const;
   std::string with_args(std::string head, const JavaArgs& args) const;
   engine::Result<const Entry*> live(JavaHandle handle, const char* what) const;
   engine::Result<const JavaClass*> class_of(JavaHandle cls) const;

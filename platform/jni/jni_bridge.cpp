@@ -1,0 +1,940 @@
+// The JNI adapter of the Java bridge: references, exception checks, reflection-based member
+// lookup and the frame-thread rule.
+#include "platform/jni/jni_bridge.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform::jni {
+namespace {
+
+using engine::make_error;
+
+constexpr jint kStaticModifier = 0x0008;  // java.lang.reflect.Modifier.STATIC
+
+std::string handle_text(JavaHandle handle) {
+  return "#" + std::to_string(handle);
+}
+
+std::string kinds_text(const std::string& name, const JavaArgs& args) {
+  std::string out = name + "(";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    out += (i ? ", " : "") + std::string(name_of(type_of(args[i])));
+  }
+  return out + ")";
+}
+
+// A class name as loadClass takes it: dot-separated Java identifiers ('$' for nested classes).
+bool is_class_name(const std::string& name) {
+  if (name.empty() || name.front() == '.' || name.back() == '.') {
+    return false;
+  }
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c == '/' || c == ';' || c == '[' || c == ' ' || (c == '.' && name[i + 1] == '.')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every call of the bridge runs in a local frame of its own: the local references it deletes
+// itself are gone anyway, and so is one the VM leaves behind (HotSpot's NewObject keeps the
+// half-made object's local reference when its constructor throws).
+class LocalFrame {
+ public:
+  explicit LocalFrame(JNIEnv* env) : env_(env), pushed_(env->PushLocalFrame(kCapacity) == JNI_OK) {
+    if (!pushed_) {
+      env_->ExceptionClear();  // the OutOfMemoryError is reported as the call's failure
+    }
+  }
+  LocalFrame(const LocalFrame&) = delete;
+  LocalFrame& operator=(const LocalFrame&) = delete;
+  ~LocalFrame() {
+    if (pushed_) {
+      env_->PopLocalFrame(nullptr);
+    }
+  }
+  engine::Result<void> ok() const {
+    if (!pushed_) {
+      return make_error("the Java virtual machine has no room for the call's local references");
+    }
+    return {};
+  }
+
+ private:
+  // A lookup holds a few references per fitting overload at once; -Xcheck:jni warns beyond this.
+  static constexpr jint kCapacity = 32;
+  JNIEnv* env_;
+  bool pushed_;
+};
+
+}  // namespace
+
+// --- references -------------------------------------------------------------------------------
+
+LocalRef::LocalRef(LocalRef&& other) noexcept
+    : env_(other.env_), ref_(std::exchange(other.ref_, nullptr)) {}
+
+LocalRef& LocalRef::operator=(LocalRef&& other) noexcept {
+  if (this != &other) {
+    reset();
+    env_ = other.env_;
+    ref_ = std::exchange(other.ref_, nullptr);
+  }
+  return *this;
+}
+
+void LocalRef::reset() {
+  if (ref_) {
+    env_->DeleteLocalRef(ref_);
+  }
+  ref_ = nullptr;
+}
+
+GlobalRef::GlobalRef(GlobalRef&& other) noexcept
+    : env_(other.env_), ref_(std::exchange(other.ref_, nullptr)) {}
+
+GlobalRef& GlobalRef::operator=(GlobalRef&& other) noexcept {
+  if (this != &other) {
+    reset();
+    env_ = other.env_;
+    ref_ = std::exchange(other.ref_, nullptr);
+  }
+  return *this;
+}
+
+void GlobalRef::reset() {
+  if (ref_) {
+    env_->DeleteGlobalRef(ref_);
+  }
+  ref_ = nullptr;
+}
+
+// --- text -------------------------------------------------------------------------------------
+
+engine::Result<std::u16string> utf8_to_utf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if (b0 < 0x80) {
+      length = 1;
+      cp = b0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+      length = 2;
+      cp = b0 & 0x1F;
+      minimum = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      length = 3;
+      cp = b0 & 0x0F;
+      minimum = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+      length = 4;
+      cp = b0 & 0x07;
+      minimum = 0x10000;
+    } else {
+      return make_error("not valid UTF-8 at byte " + std::to_string(i));
+    }
+    if (i + length > text.size()) {
+      return make_error("not valid UTF-8 at byte " + std::to_string(i) + " (cut short)");
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) {
+        return make_error("not valid UTF-8 at byte " + std::to_string(i + k));
+      }
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return make_error("not valid UTF-8 at byte " + std::to_string(i));
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string utf16_to_utf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// --- set-up -----------------------------------------------------------------------------------
+
+engine::Result<std::unique_ptr<JniBridge>> JniBridge::attach(JavaVM* vm, jobject class_loader) {
+  if (!vm) {
+    return make_error("JNI bridge: no Java virtual machine");
+  }
+  JNIEnv* env = nullptr;
+  bool attached_here = false;
+  jint got = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+  if (got == JNI_EDETACHED) {
+    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+      return make_error("JNI bridge: cannot attach the frame thread to the Java virtual machine");
+    }
+    attached_here = true;
+  } else if (got != JNI_OK) {
+    return make_error("JNI bridge: the Java virtual machine does not offer JNI 1.6");
+  }
+  std::unique_ptr<JniBridge> bridge(new JniBridge(vm, env, attached_here));
+  auto ready = bridge->bootstrap(class_loader);
+  if (!ready) {
+    return make_error("JNI bridge: " + ready.error().message);
+  }
+  return bridge;
+}
+
+JniBridge::JniBridge(JavaVM* vm, JNIEnv* env, bool attached_here)
+    : vm_(vm), env_(env), attached_here_(attached_here), thread_(std::this_thread::get_id()) {}
+
+engine::Result<void> JniBridge::bootstrap(jobject class_loader) {
+  // The classes and members of java.lang and java.lang.reflect the bridge itself relies on.
+  auto global_class = [&](const char* name, GlobalRef& into) -> engine::Result<void> {
+    LocalRef local(env_, env_->FindClass(name));
+    ENGINE_TRY(check(name));
+    into = GlobalRef(env_, env_->NewGlobalRef(local.get()));
+    return {};
+  };
+  auto method = [&](jobject cls, const char* name, const char* signature,
+                    jmethodID& into) -> engine::Result<void> {
+    into = env_->GetMethodID(static_cast<jclass>(cls), name, signature);
+    return check(std::string("method ") + name + signature);
+  };
+  GlobalRef loader_class, throwable_class;
+  ENGINE_TRY(global_class("java/lang/Class", class_class_));
+  ENGINE_TRY(global_class("java/lang/String", string_class_));
+  ENGINE_TRY(global_class("java/lang/ClassLoader", loader_class));
+  ENGINE_TRY(global_class("java/lang/Throwable", throwable_class));
+  ENGINE_TRY(global_class("java/lang/reflect/Method", method_class_));
+  ENGINE_TRY(global_class("java/lang/reflect/Constructor", constructor_class_));
+  ENGINE_TRY(global_class("java/lang/reflect/Field", field_class_));
+  ENGINE_TRY(method(throwable_class.get(), "toString", "()Ljava/lang/String;", to_string_));
+  ENGINE_TRY(method(class_class_.get(), "getName", "()Ljava/lang/String;", class_get_name_));
+  ENGINE_TRY(method(class_class_.get(), "getMethods", "()[Ljava/lang/reflect/Method;",
+                    class_get_methods_));
+  ENGINE_TRY(method(class_class_.get(), "getConstructors", "()[Ljava/lang/reflect/Constructor;",
+                    class_get_constructors_));
+  ENGINE_TRY(method(class_class_.get(), "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;",
+                    class_get_field_));
+  ENGINE_TRY(method(class_class_.get(), "isPrimitive", "()Z", class_is_primitive_));
+  ENGINE_TRY(method(loader_class.get(), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;",
+                    load_class_));
+  ENGINE_TRY(method(method_class_.get(), "getName", "()Ljava/lang/String;", method_get_name_));
+  ENGINE_TRY(
+      method(method_class_.get(), "getParameterTypes", "()[Ljava/lang/Class;", method_get_params_));
+  ENGINE_TRY(
+      method(method_class_.get(), "getReturnType", "()Ljava/lang/Class;", method_get_return_));
+  ENGINE_TRY(method(method_class_.get(), "getModifiers", "()I", method_get_modifiers_));
+  ENGINE_TRY(method(constructor_class_.get(), "getParameterTypes", "()[Ljava/lang/Class;",
+                    constructor_get_params_));
+  ENGINE_TRY(method(field_class_.get(), "getType", "()Ljava/lang/Class;", field_get_type_));
+  ENGINE_TRY(method(field_class_.get(), "getModifiers", "()I", field_get_modifiers_));
+
+  // The primitive types, as Class objects: Integer.TYPE is int.class.
+  auto primitive = [&](const char* box, GlobalRef& into) -> engine::Result<void> {
+    LocalRef cls(env_, env_->FindClass(box));
+    ENGINE_TRY(check(box));
+    jfieldID type = env_->GetStaticFieldID(cls.as<jclass>(), "TYPE", "Ljava/lang/Class;");
+    ENGINE_TRY(check(std::string(box) + ".TYPE"));
+    LocalRef value(env_, env_->GetStaticObjectField(cls.as<jclass>(), type));
+    ENGINE_TRY(check(std::string(box) + ".TYPE"));
+    into = GlobalRef(env_, env_->NewGlobalRef(value.get()));
+    return {};
+  };
+  ENGINE_TRY(primitive("java/lang/Boolean", boolean_type_));
+  ENGINE_TRY(primitive("java/lang/Integer", int_type_));
+  ENGINE_TRY(primitive("java/lang/Long", long_type_));
+  ENGINE_TRY(primitive("java/lang/Double", double_type_));
+  ENGINE_TRY(primitive("java/lang/Void", void_type_));
+
+  if (class_loader) {
+    loader_ = GlobalRef(env_, env_->NewGlobalRef(class_loader));
+  } else {
+    jmethodID system = env_->GetStaticMethodID(loader_class.as<jclass>(), "getSystemClassLoader",
+                                               "()Ljava/lang/ClassLoader;");
+    ENGINE_TRY(check("ClassLoader.getSystemClassLoader"));
+    LocalRef loader(env_, env_->CallStaticObjectMethod(loader_class.as<jclass>(), system));
+    ENGINE_TRY(check("ClassLoader.getSystemClassLoader"));
+    loader_ = GlobalRef(env_, env_->NewGlobalRef(loader.get()));
+  }
+  if (!loader_.get()) {
+    return make_error("no class loader");
+  }
+  return {};
+}
+
+JniBridge::~JniBridge() {
+  if (std::this_thread::get_id() != thread_) {
+    // The JNI environment belongs to the frame thread: leaking the references is the lesser
+    // harm than using it here.
+    for (auto& [handle, entry] : handles_) {
+      entry.ref.abandon();
+    }
+    for (GlobalRef* ref :
+         {&loader_, &class_class_, &string_class_, &method_class_, &constructor_class_,
+          &field_class_, &boolean_type_, &int_type_, &long_type_, &double_type_, &void_type_}) {
+      ref->abandon();
+    }
+    return;
+  }
+  handles_.clear();
+  // Detaching must come after every reference is gone, so the members' own go first here.
+  for (GlobalRef* ref :
+       {&loader_, &class_class_, &string_class_, &method_class_, &constructor_class_, &field_class_,
+        &boolean_type_, &int_type_, &long_type_, &double_type_, &void_type_}) {
+    ref->reset();
+  }
+  if (attached_here_) {
+    vm_->DetachCurrentThread();
+  }
+}
+
+// --- checks -----------------------------------------------------------------------------------
+
+void JniBridge::record(const std::string& call, const std::string& arguments) {
+  if (on_call) {
+    on_call(call, arguments);
+  }
+}
+
+engine::Result<void> JniBridge::on_frame_thread() const {
+  if (std::this_thread::get_id() != thread_) {
+    return make_error(
+        "JNI call from a thread other than the frame thread the bridge is bound to; the call "
+        "was not made");
+  }
+  return {};
+}
+
+std::optional<std::string> JniBridge::take_exception() {
+  if (!env_->ExceptionCheck()) {
+    return std::nullopt;
+  }
+  LocalRef thrown(env_, env_->ExceptionOccurred());
+  env_->ExceptionClear();
+  LocalRef text(env_, env_->CallObjectMethod(thrown.get(), to_string_));
+  if (env_->ExceptionCheck()) {
+    env_->ExceptionClear();
+    return "a Java exception whose toString() threw in turn";
+  }
+  auto described = from_jstring(text.as<jstring>());
+  return described ? described.value() : "a Java exception: " + described.error().message;
+}
+
+engine::Result<void> JniBridge::check(const std::string& where) {
+  if (auto thrown = take_exception()) {
+    return make_error(where.empty() ? *thrown : where + ": " + *thrown);
+  }
+  return {};
+}
+
+engine::Result<LocalRef> JniBridge::to_jstring(const std::string& text, const std::string& what) {
+  auto utf16 = utf8_to_utf16(text);
+  if (!utf16) {
+    return make_error(what + " is " + utf16.error().message);
+  }
+  const auto& chars = utf16.value();
+  LocalRef out(env_, env_->NewString(reinterpret_cast<const jchar*>(chars.data()),
+                                     static_cast<jsize>(chars.size())));
+  ENGINE_TRY(check(what));
+  return out;
+}
+
+engine::Result<std::string> JniBridge::from_jstring(jstring text) {
+  if (!text) {
+    return make_error("null string");
+  }
+  const jsize length = env_->GetStringLength(text);
+  std::u16string chars(static_cast<std::size_t>(length), u'\0');
+  env_->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(chars.data()));
+  if (env_->ExceptionCheck()) {
+    env_->ExceptionClear();
+    return make_error("cannot read a Java string");
+  }
+  return utf16_to_utf8(chars);
+}
+
+std::string JniBridge::class_name_of(jclass cls) {
+  LocalRef name(env_, env_->CallObjectMethod(cls, class_get_name_));
+  if (env_->ExceptionCheck()) {
+    env_->ExceptionClear();
+    return "?";
+  }
+  auto text = from_jstring(name.as<jstring>());
+  return text ? text.value() : "?";
+}
+
+// --- handles ----------------------------------------------------------------------------------
+
+engine::Result<const JniBridge::Entry*> JniBridge::live(JavaHandle handle, const char* what) const {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) {
+    return make_error(std::string(what) + " handle #" + std::to_string(handle) +
+                      " is not a live handle (never made, or already released)");
+  }
+  return &it->second;
+}
+
+engine::Result<const JniBridge::Entry*> JniBridge::live_class(JavaHandle handle) const {
+  auto entry = live(handle, "class");
+  if (entry && !entry.value()->is_class) {
+    return make_error("handle #" + std::to_string(handle) + " is an object of " +
+                      entry.value()->class_name + ", not a class");
+  }
+  return entry;
+}
+
+engine::Result<const JniBridge::Entry*> JniBridge::live_object(JavaHandle handle) const {
+  auto entry = live(handle, "object");
+  if (entry && entry.value()->is_class) {
+    return make_error("handle #" + std::to_string(handle) + " is the class " +
+                      entry.value()->class_name + ", not an object");
+  }
+  return entry;
+}
+
+engine::Result<JavaHandle> JniBridge::make_handle(jobject local, bool is_class) {
+  Entry entry;
+  entry.is_class = is_class;
+  entry.ref = GlobalRef(env_, env_->NewGlobalRef(local));
+  if (!entry.ref.get()) {
+    take_exception();
+    return make_error("the Java virtual machine could not make a global reference");
+  }
+  if (is_class) {
+    entry.class_name = class_name_of(static_cast<jclass>(local));
+  } else {
+    LocalRef cls(env_, env_->GetObjectClass(local));
+    entry.class_name = class_name_of(cls.as<jclass>());
+  }
+  const JavaHandle handle = next_handle_++;
+  handles_.emplace(handle, std::move(entry));
+  return handle;
+}
+
+void JniBridge::release(JavaHandle handle) {
+  record("release", handle_text(handle));
+  if (!on_frame_thread()) {
+    ++stray_releases_;
+    return;
+  }
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) {
+    ++stray_releases_;
+    return;
+  }
+  handles_.erase(it);
+}
+
+std::size_t JniBridge::live_class_handles(std::string_view class_name) const {
+  return static_cast<std::size_t>(std::count_if(
+      handles_.begin(), handles_.end(),
+      [&](const auto& h) { return h.second.is_class && h.second.class_name == class_name; }));
+}
+
+std::size_t JniBridge::live_object_handles(std::string_view class_name) const {
+  return static_cast<std::size_t>(std::count_if(
+      handles_.begin(), handles_.end(),
+      [&](const auto& h) { return !h.second.is_class && h.second.class_name == class_name; }));
+}
+
+std::vector<std::string> JniBridge::describe_live_handles() const {
+  std::vector<std::string> out;
+  for (const auto& [handle, entry] : handles_) {
+    out.push_back(handle_text(handle) + (entry.is_class ? " class " : " object ") +
+                  entry.class_name);
+  }
+  return out;
+}
+
+jobject JniBridge::reference(JavaHandle handle) const {
+  auto it = handles_.find(handle);
+  return it == handles_.end() ? nullptr : it->second.ref.get();
+}
+
+// --- member lookup ----------------------------------------------------------------------------
+
+engine::Result<std::vector<LocalRef>> JniBridge::argument_classes(const JavaArgs& args) {
+  std::vector<LocalRef> classes;
+  classes.reserve(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const auto* object = std::get_if<JavaObjectArg>(&args[i]);
+    if (!object || object->handle == 0) {
+      classes.emplace_back();
+      continue;
+    }
+    auto entry = live_object(object->handle);
+    if (!entry) {
+      return make_error("argument " + std::to_string(i + 1) + ": " + entry.error().message);
+    }
+    classes.emplace_back(env_, env_->GetObjectClass(entry.value()->ref.get()));
+  }
+  return classes;
+}
+
+bool JniBridge::fits(jclass param, const JavaArg& arg, jclass arg_class) {
+  auto same = [&](const GlobalRef& type) { return env_->IsSameObject(param, type.get()); };
+  switch (type_of(arg)) {
+    case JavaType::Bool:
+      return same(boolean_type_);
+    case JavaType::Int:
+      return same(int_type_);
+    case JavaType::Long:
+      return same(long_type_);
+    case JavaType::Double:
+      return same(double_type_);
+    case JavaType::String:
+      return env_->IsAssignableFrom(string_class_.as<jclass>(), param);
+    case JavaType::Object: {
+      if (arg_class) {
+        return env_->IsAssignableFrom(arg_class, param);
+      }
+      // null fits any reference type.
+      const jboolean primitive = env_->CallBooleanMethod(param, class_is_primitive_);
+      return !take_exception() && !primitive;
+    }
+    case JavaType::Void:
+      break;
+  }
+  return false;
+}
+
+bool JniBridge::returns(jclass type, JavaType result) {
+  auto same = [&](const GlobalRef& t) { return env_->IsSameObject(type, t.get()); };
+  switch (result) {
+    case JavaType::Void:
+      return same(void_type_);
+    case JavaType::Bool:
+      return same(boolean_type_);
+    case JavaType::Int:
+      return same(int_type_);
+    case JavaType::Long:
+      return same(long_type_);
+    case JavaType::Double:
+      return same(double_type_);
+    case JavaType::String:
+      return same(string_class_);
+    case JavaType::Object: {
+      const jboolean primitive = env_->CallBooleanMethod(type, class_is_primitive_);
+      return !take_exception() && !primitive;
+    }
+  }
+  return false;
+}
+
+engine::Result<LocalRef> JniBridge::pick(jclass cls, const std::string& owner, MemberKind kind,
+                                         const std::string& name, JavaType result,
+                                         const JavaArgs& args) {
+  const bool constructor = kind == MemberKind::Constructor;
+  const std::string member = owner + "." + (constructor ? "<init>" : name);
+  auto arg_classes = argument_classes(args);
+  if (!arg_classes) {
+    return make_error(member + ": " + arg_classes.error().message);
+  }
+  LocalRef members(env_, env_->CallObjectMethod(
+                             cls, constructor ? class_get_constructors_ : class_get_methods_));
+  ENGINE_TRY(check(member));
+  const jsize count = env_->GetArrayLength(members.as<jobjectArray>());
+
+  std::vector<Candidate> fitting;
+  std::string known;  // the signatures of that name, for the message when none fits
+  for (jsize m = 0; m < count; ++m) {
+    LocalRef reflected(env_, env_->GetObjectArrayElement(members.as<jobjectArray>(), m));
+    ENGINE_TRY(check(member));
+    if (!constructor) {
+      LocalRef reflected_name(env_, env_->CallObjectMethod(reflected.get(), method_get_name_));
+      ENGINE_TRY(check(member));
+      auto text = from_jstring(reflected_name.as<jstring>());
+      if (!text || text.value() != name) {
+        continue;
+      }
+      const jint modifiers = env_->CallIntMethod(reflected.get(), method_get_modifiers_);
+      ENGINE_TRY(check(member));
+      if (((modifiers & kStaticModifier) != 0) != (kind == MemberKind::StaticMethod)) {
+        continue;
+      }
+    }
+    LocalRef params(
+        env_, env_->CallObjectMethod(reflected.get(),
+                                     constructor ? constructor_get_params_ : method_get_params_));
+    ENGINE_TRY(check(member));
+    const jsize arity = env_->GetArrayLength(params.as<jobjectArray>());
+    Candidate candidate;
+    std::string signature;
+    bool fit = static_cast<std::size_t>(arity) == args.size();
+    for (jsize p = 0; p < arity; ++p) {
+      LocalRef param(env_, env_->GetObjectArrayElement(params.as<jobjectArray>(), p));
+      ENGINE_TRY(check(member));
+      signature += (p ? ", " : "") + class_name_of(param.as<jclass>());
+      if (fit) {
+        fit = fits(param.as<jclass>(), args[static_cast<std::size_t>(p)],
+                   arg_classes.value()[static_cast<std::size_t>(p)].as<jclass>());
+      }
+      candidate.params.push_back(std::move(param));
+    }
+    std::string returned;
+    if (!constructor) {
+      LocalRef type(env_, env_->CallObjectMethod(reflected.get(), method_get_return_));
+      ENGINE_TRY(check(member));
+      returned = " " + class_name_of(type.as<jclass>());
+      fit = fit && returns(type.as<jclass>(), result);
+    }
+    known += (known.empty() ? "" : ", ") + (constructor ? owner : name) + "(" + signature + ")" +
+             returned;
+    if (fit) {
+      candidate.member = std::move(reflected);
+      fitting.push_back(std::move(candidate));
+    }
+  }
+
+  if (fitting.empty()) {
+    const char* what = kind == MemberKind::StaticMethod ? "static method "
+                       : constructor                    ? "constructor "
+                                                        : "method ";
+    std::string message = "java.lang.NoSuchMethodError: no " + std::string(what) + owner + "." +
+                          kinds_text(constructor ? "<init>" : name, args);
+    if (!constructor) {
+      message += std::string(" returning ") + name_of(result);
+    }
+    if (!known.empty()) {
+      message += " (known: " + known + ")";
+    }
+    return make_error(std::move(message));
+  }
+  // The most specific: the one whose every parameter type is assignable to the others'.
+  auto at_least_as_specific = [&](const Candidate& a, const Candidate& b) {
+    for (std::size_t p = 0; p < a.params.size(); ++p) {
+      if (!env_->IsAssignableFrom(a.params[p].as<jclass>(), b.params[p].as<jclass>())) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < fitting.size(); ++i) {
+    bool best = true;
+    for (std::size_t j = 0; j < fitting.size() && best; ++j) {
+      best = i == j || at_least_as_specific(fitting[i], fitting[j]);
+    }
+    if (best) {
+      return std::move(fitting[i].member);
+    }
+  }
+  return make_error("java.lang.NoSuchMethodError: " + member + " is ambiguous for " +
+                    kinds_text(constructor ? "<init>" : name, args) + " (fitting: " + known + ")");
+}
+
+engine::Result<std::vector<jvalue>> JniBridge::to_jvalues(const JavaArgs& args,
+                                                          std::vector<LocalRef>& strings,
+                                                          const std::string& where) {
+  std::vector<jvalue> values(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    jvalue& v = values[i];
+    if (const auto* b = std::get_if<bool>(&args[i])) {
+      v.z = *b ? JNI_TRUE : JNI_FALSE;
+    } else if (const auto* n = std::get_if<int>(&args[i])) {
+      v.i = static_cast<jint>(*n);
+    } else if (const auto* l = std::get_if<std::int64_t>(&args[i])) {
+      v.j = static_cast<jlong>(*l);
+    } else if (const auto* d = std::get_if<double>(&args[i])) {
+      v.d = static_cast<jdouble>(*d);
+    } else if (const auto* s = std::get_if<std::string>(&args[i])) {
+      auto text = to_jstring(*s, where + ": argument " + std::to_string(i + 1));
+      if (!text) {
+        return text.error();
+      }
+      v.l = text.value().get();
+      strings.push_back(std::move(text.value()));
+    } else if (const auto* o = std::get_if<JavaObjectArg>(&args[i])) {
+      v.l = o->handle ? reference(o->handle) : nullptr;
+    }
+  }
+  return values;
+}
+
+engine::Result<JavaValue> JniBridge::to_result(LocalRef object, JavaType type,
+                                               const std::string& where) {
+  JavaValue out;
+  out.type = type;
+  if (type == JavaType::String) {
+    if (!object) {
+      // The bridge's String has no null; a null read as "" would pass on as a real value.
+      return make_error(where + " is null where a String was expected");
+    }
+    auto text = from_jstring(object.as<jstring>());
+    if (!text) {
+      return make_error(where + ": " + text.error().message);
+    }
+    out.value = std::move(text.value());
+    return out;
+  }
+  if (!object) {
+    out.value = JavaHandle{0};
+    return out;
+  }
+  auto handle = make_handle(object.get(), false);
+  if (!handle) {
+    return make_error(where + ": " + handle.error().message);
+  }
+  out.value = handle.value();
+  return out;
+}
+
+// --- the bridge's calls -----------------------------------------------------------------------
+
+engine::Result<JavaHandle> JniBridge::find_class(const std::string& class_name) {
+  record("find_class", class_name);
+  ENGINE_TRY(on_frame_thread());
+  const LocalFrame frame(env_);
+  ENGINE_TRY(frame.ok());
+  if (!is_class_name(class_name)) {
+    return make_error("not a class name: \"" + class_name +
+                      "\" (dot-separated, as android.content.Intent)");
+  }
+  auto name = to_jstring(class_name, "class name " + class_name);
+  if (!name) {
+    return name.error();
+  }
+  LocalRef cls(env_, env_->CallObjectMethod(loader_.get(), load_class_, name.value().get()));
+  // The loader's own exception names the class: java.lang.ClassNotFoundException: a.b.C.
+  ENGINE_TRY(check(""));
+  return make_handle(cls.get(), true);
+}
+
+engine::Result<JavaHandle> JniBridge::new_object(JavaHandle cls, const JavaArgs& args) {
+  auto owner = live_class(cls);
+  record("new_object", (owner ? owner.value()->class_name : handle_text(cls)) +
+                           (args.empty() ? std::string() : " " + platform::describe(args)));
+  ENGINE_TRY(on_frame_thread());
+  const LocalFrame frame(env_);
+  ENGINE_TRY(frame.ok());
+  if (!owner) {
+    return owner.error();
+  }
+  const std::string& class_name = owner.value()->class_name;
+  const auto jcls = owner.value()->ref.as<jclass>();
+  auto constructor =
+      pick(jcls, class_name, MemberKind::Constructor, "<init>", JavaType::Object, args);
+  if (!constructor) {
+    return constructor.error();
+  }
+  const std::string where = class_name + ".<init>";
+  const jmethodID id = env_->FromReflectedMethod(constructor.value().get());
+  ENGINE_TRY(check(where));
+  std::vector<LocalRef> strings;
+  auto values = to_jvalues(args, strings, where);
+  if (!values) {
+    return values.error();
+  }
+  LocalRef made(env_, env_->NewObjectA(jcls, id, values.value().data()));
+  ENGINE_TRY(check(where));
+  return make_handle(made.get(), false);
+}
+
+engine::Result<JavaValue> JniBridge::get_static_field(JavaHandle cls, const std::string& name,
+                                                      JavaType type) {
+  auto owner = live_class(cls);
+  record("get_static_field", (owner ? owner.value()->class_name : handle_text(cls)) + " " + name);
+  ENGINE_TRY(on_frame_thread());
+  const LocalFrame frame(env_);
+  ENGINE_TRY(frame.ok());
+  if (!owner) {
+    return owner.error();
+  }
+  const std::string where = owner.value()->class_name + "." + name;
+  const auto jcls = owner.value()->ref.as<jclass>();
+  auto field_name = to_jstring(name, where);
+  if (!field_name) {
+    return field_name.error();
+  }
+  LocalRef field(env_, env_->CallObjectMethod(jcls, class_get_field_, field_name.value().get()));
+  ENGINE_TRY(check(where));
+  const jint modifiers = env_->CallIntMethod(field.get(), field_get_modifiers_);
+  ENGINE_TRY(check(where));
+  LocalRef declared(env_, env_->CallObjectMethod(field.get(), field_get_type_));
+  ENGINE_TRY(check(where));
+  if ((modifiers & kStaticModifier) == 0) {
+    return make_error("java.lang.NoSuchFieldError: " + where + " is not static");
+  }
+  if (type == JavaType::Void || !returns(declared.as<jclass>(), type)) {
+    return make_error("java.lang.NoSuchFieldError: static field " + where + " is " +
+                      class_name_of(declared.as<jclass>()) + ", not " + name_of(type));
+  }
+  const jfieldID id = env_->FromReflectedField(field.get());
+  ENGINE_TRY(check(where));
+  JavaValue out;
+  out.type = type;
+  switch (type) {
+    case JavaType::Bool:
+      out.value = env_->GetStaticBooleanField(jcls, id) == JNI_TRUE;
+      break;
+    case JavaType::Int:
+      out.value = static_cast<int>(env_->GetStaticIntField(jcls, id));
+      break;
+    case JavaType::Long:
+      out.value = static_cast<std::int64_t>(env_->GetStaticLongField(jcls, id));
+      break;
+    case JavaType::Double:
+      out.value = static_cast<double>(env_->GetStaticDoubleField(jcls, id));
+      break;
+    case JavaType::String:
+    case JavaType::Object: {
+      LocalRef value(env_, env_->GetStaticObjectField(jcls, id));
+      // Reading a static field initialises its class, and an initialiser may throw.
+      ENGINE_TRY(check(where));
+      return to_result(std::move(value), type, where);
+    }
+    case JavaType::Void:
+      break;
+  }
+  ENGINE_TRY(check(where));
+  return out;
+}
+
+engine::Result<JavaValue> JniBridge::call_method(JavaHandle object, const std::string& name,
+                                                 JavaType result, const JavaArgs& args) {
+  auto self = live_object(object);
+  record("call_method", handle_text(object) + " " + name +
+                            (args.empty() ? std::string() : " " + platform::describe(args)));
+  ENGINE_TRY(on_frame_thread());
+  const LocalFrame frame(env_);
+  ENGINE_TRY(frame.ok());
+  if (!self) {
+    return self.error();
+  }
+  const jobject target = self.value()->ref.get();
+  const std::string where = self.value()->class_name + "." + name;
+  LocalRef cls(env_, env_->GetObjectClass(target));
+  auto method =
+      pick(cls.as<jclass>(), self.value()->class_name, MemberKind::Method, name, result, args);
+  if (!method) {
+    return method.error();
+  }
+  const jmethodID id = env_->FromReflectedMethod(method.value().get());
+  ENGINE_TRY(check(where));
+  std::vector<LocalRef> strings;
+  auto values = to_jvalues(args, strings, where);
+  if (!values) {
+    return values.error();
+  }
+  const jvalue* v = values.value().data();
+  JavaValue out;
+  out.type = result;
+  switch (result) {
+    case JavaType::Void:
+      env_->CallVoidMethodA(target, id, v);
+      break;
+    case JavaType::Bool:
+      out.value = env_->CallBooleanMethodA(target, id, v) == JNI_TRUE;
+      break;
+    case JavaType::Int:
+      out.value = static_cast<int>(env_->CallIntMethodA(target, id, v));
+      break;
+    case JavaType::Long:
+      out.value = static_cast<std::int64_t>(env_->CallLongMethodA(target, id, v));
+      break;
+    case JavaType::Double:
+      out.value = static_cast<double>(env_->CallDoubleMethodA(target, id, v));
+      break;
+    case JavaType::String:
+    case JavaType::Object: {
+      LocalRef returned(env_, env_->CallObjectMethodA(target, id, v));
+      ENGINE_TRY(check(where));
+      return to_result(std::move(returned), result, where);
+    }
+  }
+  ENGINE_TRY(check(where));
+  return out;
+}
+
+engine::Result<JavaValue> JniBridge::call_static_method(JavaHandle cls, const std::string& name,
+                                                        JavaType result, const JavaArgs& args) {
+  auto owner = live_class(cls);
+  record("call_static_method", (owner ? owner.value()->class_name : handle_text(cls)) + " " + name +
+                                   (args.empty() ? std::string() : " " + platform::describe(args)));
+  ENGINE_TRY(on_frame_thread());
+  const LocalFrame frame(env_);
+  ENGINE_TRY(frame.ok());
+  if (!owner) {
+    return owner.error();
+  }
+  const auto jcls = owner.value()->ref.as<jclass>();
+  const std::string where = owner.value()->class_name + "." + name;
+  auto method = pick(jcls, owner.value()->class_name, MemberKind::StaticMethod, name, result, args);
+  if (!method) {
+    return method.error();
+  }
+  const jmethodID id = env_->FromReflectedMethod(method.value().get());
+  ENGINE_TRY(check(where));
+  std::vector<LocalRef> strings;
+  auto values = to_jvalues(args, strings, where);
+  if (!values) {
+    return values.error();
+  }
+  const jvalue* v = values.value().data();
+  JavaValue out;
+  out.type = result;
+  switch (result) {
+    case JavaType::Void:
+      env_->CallStaticVoidMethodA(jcls, id, v);
+      break;
+    case JavaType::Bool:
+      out.value = env_->CallStaticBooleanMethodA(jcls, id, v) == JNI_TRUE;
+      break;
+    case JavaType::Int:
+      out.value = static_cast<int>(env_->CallStaticIntMethodA(jcls, id, v));
+      break;
+    case JavaType::Long:
+      out.value = static_cast<std::int64_t>(env_->CallStaticLongMethodA(jcls, id, v));
+      break;
+    case JavaType::Double:
+      out.value = static_cast<double>(env_->CallStaticDoubleMethodA(jcls, id, v));
+      break;
+    case JavaType::String:
+    case JavaType::Object: {
+      LocalRef returned(env_, env_->CallStaticObjectMethodA(jcls, id, v));
+      ENGINE_TRY(check(where));
+      return to_result(std::move(returned), result, where);
+    }
+  }
+  ENGINE_TRY(check(where));
+  return out;
+}
+
+}  // namespace platform::jni
