@@ -14,6 +14,10 @@ Services& services() {
   return g_services;
 }
 
+bool services_installed() {
+  return g_installed;
+}
+
 Device& device() {
   assert(services().device && "the installed platform services have no device");
   return *services().device;

@@ -31,6 +31,8 @@ struct Services {
 // The installed services. Asserts when the host installed none.
 Services& services();
 Device& device();
+// Whether a host or test installed services (code outside the app asks before it reaches them).
+bool services_installed();
 
 void install(const Services& services);
 void uninstall();

@@ -22,29 +22,63 @@ std::string language_only(const std::string& code) {
   return out;
 }
 
+// Which of the five texts a system language picks.
+enum class Slot { English, Russian, Spanish, Portuguese, Arabic };
+Slot slot_for(const std::string& system_language) {
+  const std::string language = language_only(system_language);
+  if (language == "ru") {
+    return Slot::Russian;
+  }
+  if (language == "es") {
+    return Slot::Spanish;
+  }
+  if (language == "pt") {
+    return Slot::Portuguese;
+  }
+  if (language == "ar") {
+    return Slot::Arabic;
+  }
+  return Slot::English;
+}
+
 }  // namespace
 
 const std::string& pick_by_language(const std::string& english, const std::string& russian,
                                     const std::string& spanish, const std::string& portuguese,
                                     const std::string& arabic) {
-  const std::string language = language_only(platform::device().system_language());
-  if (language == "ru") {
-    return russian;
-  }
-  if (language == "es") {
-    return spanish;
-  }
-  if (language == "pt") {
-    return portuguese;
-  }
-  if (language == "ar") {
-    return arabic;
+  switch (slot_for(platform::device().system_language())) {
+    case Slot::Russian:
+      return russian;
+    case Slot::Spanish:
+      return spanish;
+    case Slot::Portuguese:
+      return portuguese;
+    case Slot::Arabic:
+      return arabic;
+    case Slot::English:
+      break;
   }
   return english;
 }
 
 const std::string& pick_by_language(const LocalisedTexts& t) {
   return pick_by_language(t.english, t.russian, t.spanish, t.portuguese, t.arabic);
+}
+
+const std::string& pick_by_language(const LocalisedTexts& t, const std::string& system_language) {
+  switch (slot_for(system_language)) {
+    case Slot::Russian:
+      return t.russian;
+    case Slot::Spanish:
+      return t.spanish;
+    case Slot::Portuguese:
+      return t.portuguese;
+    case Slot::Arabic:
+      return t.arabic;
+    case Slot::English:
+      break;
+  }
+  return t.english;
 }
 
 }  // namespace app

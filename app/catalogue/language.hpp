@@ -19,5 +19,9 @@ const std::string& pick_by_language(const std::string& english, const std::strin
                                     const std::string& spanish, const std::string& portuguese,
                                     const std::string& arabic);
 const std::string& pick_by_language(const LocalisedTexts& texts);
+// The same rule for a given system language ("ru", "pt-BR", "ar_EG"), not the device's: what
+// the hosts' own screens use to speak the phone's language too.
+const std::string& pick_by_language(const LocalisedTexts& texts,
+                                    const std::string& system_language);
 
 }  // namespace app

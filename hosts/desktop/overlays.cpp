@@ -8,7 +8,9 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/text_script.hpp"
 #include "hosts/desktop/pointer_input.hpp"
+#include "hosts/desktop/sheet_texts.hpp"
 
 namespace desktop {
 namespace {
@@ -40,10 +42,6 @@ constexpr Color kDialogBodyColor = Color::rgb(0x42, 0x42, 0x42);
 constexpr Color kAcceptColor = Color::rgb(0x15, 0x65, 0xC0);
 constexpr Color kRejectColor = Color::rgb(0xE0, 0xE0, 0xE0);
 
-constexpr const char* kConsentText =
-    "We and our partners use your data to show you personalised adverts and to measure how "
-    "they perform. If you reject, you still see adverts, but they are not based on your data.";
-
 int whole_seconds(double seconds) {
   return seconds > 0 ? static_cast<int>(std::ceil(seconds)) : 0;
 }
@@ -72,7 +70,8 @@ OverlayPart label(std::string name, Vec2 centre, Vec2 size, std::string text, Co
   return part;
 }
 
-void add_banner(const OverlayState::Banner& banner, OverlayPicture& out) {
+void add_banner(const OverlayState::Banner& banner, const std::string& language,
+                OverlayPicture& out) {
   Vec2 centre;
   Vec2 size{kCanvasWidth, kBannerThickness};
   switch (banner.place) {
@@ -96,16 +95,17 @@ void add_banner(const OverlayState::Banner& banner, OverlayPicture& out) {
   const bool upright = banner.place == Place::Left || banner.place == Place::Right;
   out.push_back(box("banner", centre, size, kBannerColor, OverlayControl::Banner));
   // An upright banner is too narrow for the word on one line.
-  out.push_back(label("banner_text", centre, {size.x - 20, size.y},
-                      upright ? "Advert-\nisement" : "Advertisement", kBannerTextColor,
-                      upright ? 30.0f : 48.0f));
+  out.push_back(label(
+      "banner_text", centre, {size.x - 20, size.y},
+      sheet_text(upright ? SheetText::AdvertisementUpright : SheetText::Advertisement, language),
+      kBannerTextColor, upright ? 30.0f : 48.0f));
   // The badge sits in the banner's top-left corner.
   const Vec2 badge_size{76, 46};
   const Vec2 badge_centre{centre.x - size.x / 2 + 12 + badge_size.x / 2,
                           centre.y + size.y / 2 - 12 - badge_size.y / 2};
   OverlayPart badge =
       box("banner_badge", badge_centre, badge_size, kBadgeColor, OverlayControl::Banner);
-  badge.text = "Ad";
+  badge.text = sheet_text(SheetText::AdvertBadge, language);
   badge.text_color = kBadgeTextColor;
   badge.font_size = 30;
   badge.bold = true;
@@ -124,20 +124,23 @@ void add_close_button(Color on, OverlayPicture& out) {
   out.push_back(std::move(close));
 }
 
-void add_advert(const OverlayState::Advert& advert, OverlayPicture& out) {
+void add_advert(const OverlayState::Advert& advert, const std::string& language,
+                OverlayPicture& out) {
   const Vec2 middle{kCanvasWidth / 2, kCanvasHeight / 2};
   const Vec2 full{kCanvasWidth, kCanvasHeight};
   const Vec2 text_box{kCanvasWidth - 80, 160};
   if (advert.kind == platform::kAdInterstitial) {
     out.push_back(box("advert", middle, full, kInterstitialColor, OverlayControl::Advert));
-    out.push_back(label("advert_title", {middle.x, middle.y + 60}, text_box, "Interstitial advert",
-                        kAdvertTextColor, 80, true));
+    out.push_back(label("advert_title", {middle.x, middle.y + 60}, text_box,
+                        sheet_text(SheetText::InterstitialTitle, language), kAdvertTextColor, 80,
+                        true));
     out.push_back(label("advert_body", {middle.x, middle.y - 80}, text_box,
-                        "Tap to visit the advertiser", kAdvertQuietTextColor, 40));
+                        sheet_text(SheetText::InterstitialBody, language), kAdvertQuietTextColor,
+                        40));
     if (advert.seconds_until_closable > 0) {
-      OverlayPart countdown =
-          label("advert_countdown", {middle.x, kCanvasHeight - 90}, {kCanvasWidth - 80, 100},
-                close_countdown_text(advert.seconds_until_closable), kAdvertQuietTextColor, 40);
+      OverlayPart countdown = label(
+          "advert_countdown", {middle.x, kCanvasHeight - 90}, {kCanvasWidth - 80, 100},
+          close_countdown_text(advert.seconds_until_closable, language), kAdvertQuietTextColor, 40);
       countdown.align = engine::TextAlign::Right;
       out.push_back(std::move(countdown));
     } else {
@@ -146,10 +149,10 @@ void add_advert(const OverlayState::Advert& advert, OverlayPicture& out) {
     return;
   }
   out.push_back(box("advert", middle, full, kRewardedColor, OverlayControl::Advert));
-  out.push_back(label("advert_title", {middle.x, middle.y + 60}, text_box, "Rewarded video",
-                      kAdvertTextColor, 80, true));
+  out.push_back(label("advert_title", {middle.x, middle.y + 60}, text_box,
+                      sheet_text(SheetText::RewardedTitle, language), kAdvertTextColor, 80, true));
   out.push_back(label("advert_body", {middle.x, middle.y - 80}, text_box,
-                      "Watch to the end for your reward", kAdvertQuietTextColor, 40));
+                      sheet_text(SheetText::RewardedBody, language), kAdvertQuietTextColor, 40));
   const Vec2 bar_centre{middle.x, 420};
   const Vec2 bar_size{900, 36};
   out.push_back(box("advert_progress_track", bar_centre, bar_size, kProgressTrackColor));
@@ -158,13 +161,13 @@ void add_advert(const OverlayState::Advert& advert, OverlayPicture& out) {
   out.push_back(std::move(bar));
   if (advert.seconds_until_finished > 0) {
     out.push_back(label("advert_reward_countdown", {middle.x, 520}, {kCanvasWidth - 80, 100},
-                        reward_countdown_text(advert.seconds_until_finished), kAdvertTextColor,
-                        44));
+                        reward_countdown_text(advert.seconds_until_finished, language),
+                        kAdvertTextColor, 44));
   }
   add_close_button(kRewardedColor, out);
 }
 
-void add_consent_form(sdk::FormStyle style, OverlayPicture& out) {
+void add_consent_form(sdk::FormStyle style, const std::string& language, OverlayPicture& out) {
   const Vec2 middle{kCanvasWidth / 2, kCanvasHeight / 2};
   const bool dialog = style == sdk::FormStyle::Dialog;
   if (dialog) {
@@ -174,24 +177,26 @@ void add_consent_form(sdk::FormStyle style, OverlayPicture& out) {
   out.push_back(box("consent_dialog", middle,
                     dialog ? Vec2{940, 820} : Vec2{kCanvasWidth, kCanvasHeight}, kDialogColor,
                     OverlayControl::Blocker));
-  out.push_back(label("consent_title", {middle.x, middle.y + 300}, {840, 90}, "Your privacy",
-                      kDialogTextColor, 60, true));
-  OverlayPart text = label("consent_text", {middle.x, middle.y + 60}, {840, 340}, kConsentText,
-                           kDialogBodyColor, 38);
-  text.align = engine::TextAlign::Left;
+  out.push_back(label("consent_title", {middle.x, middle.y + 300}, {840, 90},
+                      sheet_text(SheetText::ConsentTitle, language), kDialogTextColor, 60, true));
+  OverlayPart text = label("consent_text", {middle.x, middle.y + 60}, {840, 340},
+                           sheet_text(SheetText::ConsentBody, language), kDialogBodyColor, 38);
+  // A paragraph starts on the side its script reads from.
+  text.align = engine::render::script_of(text.text).right_to_left ? engine::TextAlign::Right
+                                                                  : engine::TextAlign::Left;
   out.push_back(std::move(text));
   // Rejecting is as easy to find as accepting: the same size, side by side.
   const Vec2 button{400, 130};
   OverlayPart reject = box("consent_reject", {middle.x - 215, middle.y - 290}, button, kRejectColor,
                            OverlayControl::RejectAll);
-  reject.text = "Reject all";
+  reject.text = sheet_text(SheetText::RejectAll, language);
   reject.text_color = kDialogTextColor;
   reject.font_size = 42;
   reject.bold = true;
   out.push_back(std::move(reject));
   OverlayPart accept = box("consent_accept", {middle.x + 215, middle.y - 290}, button, kAcceptColor,
                            OverlayControl::AcceptAll);
-  accept.text = "Accept all";
+  accept.text = sheet_text(SheetText::AcceptAll, language);
   accept.text_color = Color::white();
   accept.font_size = 42;
   accept.bold = true;
@@ -204,6 +209,7 @@ OverlayState read_overlay_state(const sdk::AdvertisingStandIn* ads,
                                 const sdk::ConsentStandIn* consent,
                                 const engine::render::Viewport& viewport) {
   OverlayState state;
+  state.language = phone_language();
   if (ads) {
     if (const auto& banner = ads->banner_on_screen()) {
       state.banner = OverlayState::Banner{
@@ -223,23 +229,23 @@ OverlayState read_overlay_state(const sdk::AdvertisingStandIn* ads,
 OverlayPicture overlay_picture(const OverlayState& state) {
   OverlayPicture out;
   if (state.banner) {
-    add_banner(*state.banner, out);
+    add_banner(*state.banner, state.language, out);
   }
   if (state.consent_form) {
-    add_consent_form(*state.consent_form, out);
+    add_consent_form(*state.consent_form, state.language, out);
   }
   if (state.advert) {
-    add_advert(*state.advert, out);
+    add_advert(*state.advert, state.language, out);
   }
   return out;
 }
 
-std::string close_countdown_text(double seconds) {
-  return "You can close this in " + std::to_string(whole_seconds(seconds)) + " s";
+std::string close_countdown_text(double seconds, const std::string& language) {
+  return sheet_text(SheetText::CloseCountdown, language, std::to_string(whole_seconds(seconds)));
 }
 
-std::string reward_countdown_text(double seconds) {
-  return "Reward in " + std::to_string(whole_seconds(seconds)) + " s";
+std::string reward_countdown_text(double seconds, const std::string& language) {
+  return sheet_text(SheetText::RewardCountdown, language, std::to_string(whole_seconds(seconds)));
 }
 
 bool covers_scene(const OverlayState& state) {

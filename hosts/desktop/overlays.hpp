@@ -57,10 +57,12 @@ struct OverlayState {
   std::optional<Banner> banner;
   std::optional<Advert> advert;
   std::optional<sdk::FormStyle> consent_form;
+  // The phone's system language, which the sheets speak (sheet_texts.hpp).
+  std::string language;
 };
 
-// Reads the stand-ins (either may be null). A banner view's screen-pixel y becomes canvas units
-// through the viewport, the screen the app measured it on.
+// Reads the stand-ins (either may be null) and the device's language. A banner view's screen-pixel
+// y becomes canvas units through the viewport, the screen the app measured it on.
 OverlayState read_overlay_state(const sdk::AdvertisingStandIn* ads,
                                 const sdk::ConsentStandIn* consent,
                                 const engine::render::Viewport& viewport);
@@ -75,8 +77,8 @@ OverlayPicture overlay_picture(const OverlayState& state);
 
 // "You can close this in 3 s", "Reward in 8 s": whole seconds, rounded up, so 0 s is never
 // shown while the person still waits.
-std::string close_countdown_text(double seconds);
-std::string reward_countdown_text(double seconds);
+std::string close_countdown_text(double seconds, const std::string& language = "en");
+std::string reward_countdown_text(double seconds, const std::string& language = "en");
 
 // A full-screen advert or the consent form: every tap and the back key stay with the overlay.
 bool covers_scene(const OverlayState& state);

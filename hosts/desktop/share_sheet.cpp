@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/screen_object.hpp"
 #include "engine/render/layout.hpp"
+#include "hosts/desktop/sheet_texts.hpp"
 
 namespace desktop {
 namespace {
@@ -81,7 +82,8 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
     const bool copied = state.copy == ShareSheetState::Copy::Copied;
     ShareSheetPart& status =
         add("shareStatus", {kCanvasWidth / 2.0f, top - 470.0f}, {inner, 70.0f});
-    status.text = copied ? "Link copied" : "Could not copy the link: " + state.copy_error;
+    status.text = copied ? sheet_text(SheetText::LinkCopied, state.language)
+                         : sheet_text(SheetText::CopyFailed, state.language, state.copy_error);
     status.text_color = copied ? kMutedInk : kFailureInk;
     status.font_size = 34.0f;
   }
@@ -91,7 +93,7 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
   ShareSheetPart& copy =
       add("shareCopy", {kMargin + button_width / 2.0f, button_y}, {button_width, 130.0f});
   copy.fill = kAccent;
-  copy.text = "Copy link";
+  copy.text = sheet_text(SheetText::CopyLink, state.language);
   copy.text_color = Color::white();
   copy.bold = true;
   copy.control = ShareSheetControl::CopyLink;
@@ -100,7 +102,7 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
       add("shareClose", {kCanvasWidth - kMargin - button_width / 2.0f, button_y},
           {button_width, 130.0f});
   close.fill = kSecondaryButton;
-  close.text = "Close";
+  close.text = sheet_text(SheetText::Close, state.language);
   close.text_color = kInk;
   close.control = ShareSheetControl::Close;
   return picture;
@@ -122,6 +124,7 @@ void ShareSheet::open(std::string text, std::string title) {
   state_.emplace();
   state_->text = std::move(text);
   state_->title = std::move(title);
+  state_->language = phone_language();
   // A press made on the sheet before does not carry over to the new one.
   pressed_.reset();
 }

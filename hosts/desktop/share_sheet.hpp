@@ -37,6 +37,8 @@ struct ShareSheetState {
   std::string title;
   Copy copy = Copy::NotYet;
   std::string copy_error;  // why the clipboard refused the text
+  // The phone's system language, which the sheet speaks (sheet_texts.hpp).
+  std::string language;
 };
 
 using ShareSheetPart = PicturePart<ShareSheetControl>;
