@@ -1,4 +1,5 @@
-// UI elements a screen object can carry: text, image (colour, fill amount), raw image, button.
+// UI elements a screen object can carry: text, image (colour, fill amount), raw image, a skin
+// shown on the game's 3D character, button.
 // An element knows its object, so "hide the image's object" reads as image->object().set_active.
 #pragma once
 
@@ -73,6 +74,43 @@ class RawImage : public Element {
  private:
   Color color_ = Color::white();
   std::string texture_;
+};
+
+// How a skin's arms are shaped: told from the texture (a slim skin leaves the strips of the
+// 4-pixel arms' layout unpainted), or fixed.
+enum class SkinArms { FromTexture, Classic, Slim };
+
+// A 64x64 (or old 64x32) skin texture worn by the game's character, seen from an angle around
+// it. The renderer fits the whole character into the object's rectangle at any angle.
+class SkinView : public Element {
+ public:
+  using Element::Element;
+
+  // A packaged PNG's file name.
+  const std::string& texture() const { return texture_; }
+  void set_texture(std::string texture) { texture_ = std::move(texture); }
+  // Degrees the viewer stands round the character: 0 in front, 90 at its left side, 180 behind.
+  float yaw() const { return yaw_; }
+  void set_yaw(float degrees) { yaw_ = degrees; }
+  // Degrees the viewer stands above the character's middle (negative: below).
+  float pitch() const { return pitch_; }
+  void set_pitch(float degrees) { pitch_ = degrees; }
+  SkinArms arms() const { return arms_; }
+  void set_arms(SkinArms arms) { arms_ = arms; }
+  // The second layer (hat, jacket, sleeves, trouser legs) over the first.
+  bool outer_layer() const { return outer_layer_; }
+  void set_outer_layer(bool shown) { outer_layer_ = shown; }
+  // Faces turned from the light drawn darker; unlit, every face shows the texture's colours.
+  bool lit() const { return lit_; }
+  void set_lit(bool lit) { lit_ = lit; }
+
+ private:
+  std::string texture_;
+  float yaw_ = 0.0f;
+  float pitch_ = 0.0f;
+  SkinArms arms_ = SkinArms::FromTexture;
+  bool outer_layer_ = true;
+  bool lit_ = true;
 };
 
 // A button calls its bound operations, in binding order, when pressed.

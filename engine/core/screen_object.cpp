@@ -66,6 +66,11 @@ RawImage& ScreenObject::add_raw_image() {
   return *raw_image_;
 }
 
+SkinView& ScreenObject::add_skin_view() {
+  skin_view_.emplace(*this);
+  return *skin_view_;
+}
+
 Button& ScreenObject::add_button() {
   button_.emplace(*this);
   return *button_;

@@ -58,14 +58,17 @@ class ScreenObject {
   Text& add_text(std::string text = {});
   Image& add_image();
   RawImage& add_raw_image();
+  SkinView& add_skin_view();
   Button& add_button();
   Text* text() { return text_ ? &*text_ : nullptr; }
   Image* image() { return image_ ? &*image_ : nullptr; }
   RawImage* raw_image() { return raw_image_ ? &*raw_image_ : nullptr; }
+  SkinView* skin_view() { return skin_view_ ? &*skin_view_ : nullptr; }
   Button* button() { return button_ ? &*button_ : nullptr; }
   const Text* text() const { return text_ ? &*text_ : nullptr; }
   const Image* image() const { return image_ ? &*image_ : nullptr; }
   const RawImage* raw_image() const { return raw_image_ ? &*raw_image_ : nullptr; }
+  const SkinView* skin_view() const { return skin_view_ ? &*skin_view_ : nullptr; }
   const Button* button() const { return button_ ? &*button_ : nullptr; }
 
   // Local position relative to the parent's centre, y up, in the parent's units.
@@ -74,6 +77,10 @@ class ScreenObject {
   // Size in reference-canvas units (1080 x 1920 for a full screen); used by drawing and hit tests.
   const Vec2& size() const { return size_; }
   void set_size(Vec2 size) { size_ = size; }
+  // Whether the descendants are cut to this object's rectangle, in drawing and in hit tests: a
+  // card whose picture scrolls shows and takes the pointer only inside the card.
+  bool clips_children() const { return clips_children_; }
+  void set_clips_children(bool clips) { clips_children_ = clips; }
 
  private:
   void attach(std::unique_ptr<Component> component);
@@ -87,9 +94,11 @@ class ScreenObject {
   std::optional<Text> text_;
   std::optional<Image> image_;
   std::optional<RawImage> raw_image_;
+  std::optional<SkinView> skin_view_;
   std::optional<Button> button_;
   Vec3 local_position_;
   Vec2 size_{100.0f, 100.0f};
+  bool clips_children_ = false;
 };
 
 }  // namespace engine

@@ -70,6 +70,25 @@ Rect screen_rect(const ScreenObject& object, const Viewport& viewport) {
   return {top_left.x, top_left.y, size.x * viewport.scale(), size.y * viewport.scale()};
 }
 
+Rect intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x);
+  const float y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w);
+  const float y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+std::optional<Rect> clip_rect(const ScreenObject& object, const Viewport& viewport) {
+  std::optional<Rect> clip;
+  for (const ScreenObject* o = object.parent(); o != nullptr; o = o->parent()) {
+    if (o->clips_children()) {
+      const Rect r = screen_rect(*o, viewport);
+      clip = clip ? intersect(*clip, r) : r;
+    }
+  }
+  return clip;
+}
+
 std::vector<ScreenObject*> draw_order(const Scene& scene) {
   std::vector<ScreenObject*> out;
   for (const auto& root : scene.roots()) {
@@ -79,15 +98,19 @@ std::vector<ScreenObject*> draw_order(const Scene& scene) {
 }
 
 bool catches_pointer(const ScreenObject& object) {
-  return object.image() || object.raw_image() || object.button();
+  return object.image() || object.raw_image() || object.skin_view() || object.button();
 }
 
 ScreenObject* hit_object(const Scene& scene, const Viewport& viewport, Vec2 point) {
   const auto order = draw_order(scene);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    if (catches_pointer(**it) && screen_rect(**it, viewport).contains(point)) {
-      return *it;
+    if (!catches_pointer(**it) || !screen_rect(**it, viewport).contains(point)) {
+      continue;
     }
+    if (const auto clip = clip_rect(**it, viewport); clip && !clip->contains(point)) {
+      continue;
+    }
+    return *it;
   }
   return nullptr;
 }

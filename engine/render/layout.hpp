@@ -8,6 +8,7 @@
 // The canvas is scaled to the target keeping its aspect, centred, with bars on the other axis.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -65,15 +66,22 @@ Vec2 canvas_centre(const ScreenObject& object);
 // The object's rectangle on the target: the one function both drawing and hit testing use.
 Rect screen_rect(const ScreenObject& object, const Viewport& viewport);
 
+// The intersection of two rectangles (empty, with zero size, when they do not meet).
+Rect intersect(const Rect& a, const Rect& b);
+// Where the object may draw and take the pointer: the intersection of the rectangles of its
+// ancestors that clip their children; nothing when no ancestor clips.
+std::optional<Rect> clip_rect(const ScreenObject& object, const Viewport& viewport);
+
 // The shown objects in drawing order: roots in order, each parent before its children, so a
 // later object is drawn over an earlier one. Inactive subtrees are skipped whole.
 std::vector<ScreenObject*> draw_order(const Scene& scene);
 
-// Whether the object stops a pointer: it draws an image or a raw image, or has a button. A text
-// alone lets the pointer through to what lies under it (a label over a button).
+// Whether the object stops a pointer: it draws an image, a raw image or a skin, or has a button. A
+// text alone lets the pointer through to what lies under it (a label over a button).
 bool catches_pointer(const ScreenObject& object);
 
-// The topmost shown object under the point that catches the pointer, or null.
+// The topmost shown object under the point that catches the pointer, or null. A point outside
+// the object's clip rectangle does not hit it.
 ScreenObject* hit_object(const Scene& scene, const Viewport& viewport, Vec2 target_point);
 // What a press at the point would press: the button on the hit object or its nearest parent
 // that has one; null when nothing there has a button.

@@ -20,6 +20,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/screen_object.hpp"
 #include "engine/render/sdl_handles.hpp"
+#include "engine/render/skin_model.hpp"
 #include "engine/render/text_painter.hpp"
 #include "engine/render/text_script.hpp"
 
@@ -83,6 +84,18 @@ struct Renderer::Impl {
 
   TextPainter painter;
 
+  // A skin keeps its pixels too: the model needs them to leave out empty texels and to tell
+  // slim arms from classic ones.
+  struct Skin {
+    TexturePtr texture;  // null when the file could not be loaded or is no skin (logged once)
+    std::vector<std::uint8_t> pixels;  // RGBA, 4 bytes a pixel
+    int width = 0;
+    int height = 0;
+    skin::Pixels view() const { return {pixels.data(), width, height, width * 4}; }
+  };
+  std::map<std::string, Skin> skins;
+  std::vector<SDL_Vertex> skin_vertices;  // kept between frames: no allocation per frame
+
   struct TextImage {
     TexturePtr texture;
     int width = 0;
@@ -118,6 +131,69 @@ struct Renderer::Impl {
       }
     }
     return images.emplace(name, std::move(loaded)).first->second;
+  }
+
+  const Skin& skin(const std::string& name) {
+    if (auto it = skins.find(name); it != skins.end()) {
+      return it->second;
+    }
+    Skin loaded;
+    const std::string path = (fs::path(assets_folder) / name).string();
+    SurfacePtr file;
+    if (!is_safe_asset_name(name)) {
+      log::error("renderer: skin name " + name + " is not a file of the packaged assets folder");
+    } else if (file.reset(IMG_Load(path.c_str())); !file) {
+      log::error("renderer: cannot load skin " + path + ": " + IMG_GetError());
+    } else if (!skin::is_skin_size(file->w, file->h)) {
+      log::error("renderer: skin " + path + " is " + std::to_string(file->w) + "x" +
+                 std::to_string(file->h) + "; a skin is 64x64 (or 64x32)");
+    } else if (SurfacePtr rgba(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0));
+               !rgba) {
+      log::error("renderer: cannot read skin " + path + ": " + SDL_GetError());
+    } else {
+      loaded.width = rgba->w;
+      loaded.height = rgba->h;
+      loaded.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+      for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(loaded.pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+      }
+      loaded.texture.reset(SDL_CreateTextureFromSurface(target, rgba.get()));
+      if (!loaded.texture) {
+        log::error("renderer: cannot make a texture of skin " + path + ": " + SDL_GetError());
+      } else {
+        SDL_SetTextureBlendMode(loaded.texture.get(), SDL_BLENDMODE_BLEND);
+        // Pixel art stays sharp however large the character is drawn.
+        SDL_SetTextureScaleMode(loaded.texture.get(), SDL_ScaleModeNearest);
+      }
+    }
+    return skins.emplace(name, std::move(loaded)).first->second;
+  }
+
+  void draw_skin_view(const SkinView& view, const Rect& r) {
+    const Skin& loaded = skin(view.texture());
+    if (!loaded.texture) {
+      return;
+    }
+    const skin::Pixels pixels = loaded.view();
+    skin::Options options;
+    options.arms = skin::resolve_arms(view.arms(), pixels);
+    options.outer_layer = view.outer_layer();
+    options.lighting = view.lit();
+    const skin::Model model({view.yaw(), view.pitch()}, r, options);
+    const skin::Mesh mesh = model.build(pixels);
+    skin_vertices.clear();
+    skin_vertices.reserve(mesh.vertices.size());
+    for (const skin::Vertex& v : mesh.vertices) {
+      skin_vertices.push_back({{v.x, v.y}, {v.shade, v.shade, v.shade, 255}, {v.u, v.v}});
+    }
+    if (!mesh.indices.empty()) {
+      SDL_RenderGeometry(target, loaded.texture.get(), skin_vertices.data(),
+                         static_cast<int>(skin_vertices.size()), mesh.indices.data(),
+                         static_cast<int>(mesh.indices.size()));
+    }
   }
 
   void fill(const Rect& r, Color c) {
@@ -234,6 +310,9 @@ struct Renderer::Impl {
     } else if (o.button()) {
       fill(r, darken(kButtonFaceColor, tint));
     }
+    if (const SkinView* view = o.skin_view()) {
+      draw_skin_view(*view, r);
+    }
     if (const Text* text = o.text()) {
       draw_text(*text, r, viewport.scale());
     }
@@ -289,11 +368,26 @@ void Renderer::draw_over(const Scene& scene, const DrawState& state) {
   const Viewport vp = viewport();
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
   // What lies outside the canvas would land in the bars, which a phone of this shape has not.
-  const Rect& c = vp.canvas();
-  const SDL_Rect clip{static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y)),
-                      static_cast<int>(std::lround(c.w)), static_cast<int>(std::lround(c.h))};
-  SDL_RenderSetClipRect(target, &clip);
+  // A card that clips its children narrows it further for what lies inside the card.
+  const auto to_pixels = [](const Rect& r) {
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int y0 = static_cast<int>(std::lround(r.y));
+    return SDL_Rect{x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0,
+                    static_cast<int>(std::lround(r.y + r.h)) - y0};
+  };
+  const SDL_Rect canvas_clip = to_pixels(vp.canvas());
+  SDL_Rect current = canvas_clip;
+  SDL_RenderSetClipRect(target, &current);
   for (const ScreenObject* o : draw_order(scene)) {
+    const auto inner = clip_rect(*o, vp);
+    const SDL_Rect wanted = inner ? to_pixels(intersect(*inner, vp.canvas())) : canvas_clip;
+    if (wanted.w <= 0 || wanted.h <= 0) {
+      continue;  // wholly cut away; an empty clip rectangle would mean no clipping to SDL
+    }
+    if (!SDL_RectEquals(&wanted, &current)) {
+      current = wanted;
+      SDL_RenderSetClipRect(target, &current);
+    }
     impl_->draw_object(*o, vp, state);
   }
   SDL_RenderSetClipRect(target, nullptr);

@@ -1,8 +1,8 @@
 // Draws a scene's shown objects with SDL2, into a window's renderer or an offscreen surface:
 // images (a packaged PNG or a plain colour, tinted, filled from the left), raw images, texts
-// (fitted to their rectangle, see TextLines) and buttons with a pressed look. Geometry comes from
-// layout.hpp, the same functions hit testing uses. Depends on engine_core and SDL2, SDL2_ttf,
-// SDL2_image; nothing in engine/core sees SDL.
+// (fitted to their rectangle, see TextLines), skins on the game's 3D character (skin_model.hpp)
+// and buttons with a pressed look. Geometry comes from layout.hpp, the same functions hit testing
+// uses. Depends on engine_core and SDL2, SDL2_ttf, SDL2_image; nothing in engine/core sees SDL.
 #pragma once
 
 #include <cstdint>

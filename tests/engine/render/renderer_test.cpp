@@ -462,3 +462,32 @@ TEST_F(Sprites, screenshots_appear_whole_or_not_at_all) {
 }
 
 }  // namespace
+
+TEST(Renderer, a_card_that_clips_its_children_shows_and_hits_them_only_inside_it) {
+  render_test::SceneFixture f([](engine::Scene& s) {
+    auto& card = s.add_root("card");
+    card.set_size({400, 400});
+    card.set_clips_children(true);
+    auto& area = card.add_child("area");  // clipping reaches grandchildren too
+    auto& picture = area.add_child("picture");
+    picture.set_local_position({0, 300, 0});  // half above the card
+    picture.set_size({200, 400});
+    picture.add_image().set_color(kRed);
+    picture.add_button();
+    auto& outside = s.add_root("outside");
+    outside.set_local_position({0, 700, 0});
+    outside.set_size({100, 100});
+    outside.add_image().set_color(kBlue);
+  });
+  const Drawn drawn(f.scene(), 540, 960);
+  const auto card = engine::render::screen_rect(f.get("card"), drawn.viewport);
+  const auto picture = engine::render::screen_rect(f.get("picture"), drawn.viewport);
+  const engine::Vec2 inside{picture.centre().x, card.y + 4};
+  const engine::Vec2 beyond{picture.centre().x, card.y - 4};
+  EXPECT_EQ(drawn.at(inside), to_rgba(kRed));
+  EXPECT_EQ(drawn.at(beyond), kCanvas);
+  EXPECT_EQ(engine::render::tap_target(f.scene(), drawn.viewport, inside), &f.get("picture"));
+  EXPECT_EQ(engine::render::tap_target(f.scene(), drawn.viewport, beyond), nullptr);
+  // What no card clips is drawn as before.
+  EXPECT_EQ(drawn.centre_of(f.get("outside")), to_rgba(kBlue));
+}
