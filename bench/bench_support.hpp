@@ -140,23 +140,40 @@ inline void settle(const std::string& folder) {
   }
 }
 
-// Seconds that `cp source destination` takes, process start included; negative when it failed.
-inline double time_cp(const std::string& source, const std::string& destination) {
-  std::vector<std::string> args = {"cp", source, destination};
+// Runs a program to its end; false when it could not start or did not exit 0.
+inline bool run_program(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) {
     argv.push_back(a.data());
   }
   argv.push_back(nullptr);
-  const auto start = Clock::now();
   pid_t pid = 0;
-  if (::posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0) {
-    return -1;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    return false;
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Seconds that `cp source destination` takes, process start included; negative when it failed.
+inline double time_cp(const std::string& source, const std::string& destination) {
+  const auto start = Clock::now();
+  const bool ok = run_program({"cp", source, destination});
   const auto seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+  return ok ? seconds : -1;
+}
+
+// The same, made durable the way a careful shell script would: `cp`, then `sync` of the copy and
+// of its folder (coreutils' sync fsyncs each file it is given). The yardstick for a synced copy.
+inline double time_cp_synced(const std::string& source, const std::string& destination) {
+  const auto slash = destination.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : destination.substr(0, slash);
+  const auto start = Clock::now();
+  const bool ok =
+      run_program({"cp", source, destination}) && run_program({"sync", destination, folder});
+  const auto seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return ok ? seconds : -1;
 }
 
 inline double median(std::vector<double> values) {

@@ -1,5 +1,6 @@
-// Copy speed and memory of WebRequest::get_to_file against cp, on warm-cache files of 16 MiB,
-// 256 MiB and (with --with-1g) 1 GiB, copied through a frame loop as the headless host does.
+// Copy speed and memory of WebRequest::get_to_file against cp followed by sync of the copy and
+// its folder, on warm-cache files of 16 MiB, 256 MiB and (with --with-1g) 1 GiB, copied through
+// a frame loop as the headless host does.
 //
 //   copy_bench [--with-1g] [--runs N] [--dir FOLDER] [--source-dir FOLDER] [--verbose]
 //
@@ -57,8 +58,9 @@ void make_source(const std::string& path, std::size_t size) {
   }
 }
 
+// get_to_file syncs its copy and the folder (durable installs), so its peer is cp + sync.
 double time_cp(const std::string& source, const std::string& destination) {
-  const double seconds = bench::time_cp(source, destination);
+  const double seconds = bench::time_cp_synced(source, destination);
   if (seconds < 0) {
     die("cp failed");
   }
@@ -146,7 +148,7 @@ int main(int argc, char** argv) {
   if (with_1g) {
     sizes.push_back(1024 * kMiB);
   }
-  std::printf("%-9s %10s %14s %12s %22s\n", "size", "cp (ms)", "get_to_file", "speed vs cp",
+  std::printf("%-9s %10s %14s %12s %22s\n", "size", "cp+sync ms", "get_to_file", "vs cp+sync",
               "peak RSS above idle");
   bool goals_met = true;
   long calibration_kib = 0;
@@ -202,7 +204,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(source_folder);
   std::printf("(for scale: a get that keeps %zu MiB in memory peaks at %.1f MiB above idle)\n",
               sizes.front() / kMiB, static_cast<double>(calibration_kib) / 1024.0);
-  std::printf("goals (>= %.1fx the speed of cp, < %ld MiB above idle): %s\n", kSpeedGoal,
+  std::printf("goals (>= %.1fx the speed of cp + sync, < %ld MiB above idle): %s\n", kSpeedGoal,
               kMemoryGoalKiB / 1024, goals_met ? "met" : "NOT met");
   return goals_met ? 0 : 1;
 }

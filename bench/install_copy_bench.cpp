@@ -1,12 +1,14 @@
 // Installing an add-on end to end against cp: a packaged file of 16 MiB, 256 MiB and (with
 // --with-1g) 1 GiB copied by down.OpenFile1's copy sequence through an Engine frame loop, up to
-// the hand-off to the content opener, and the same file copied by cp in the same run.
+// the hand-off to the content opener, and the same file copied by cp in the same run, plain and
+// made durable with sync (the install syncs its copy and the folder, so cp + sync is its peer).
 //
 //   install_copy_bench [--with-1g] [--runs N] [--dir FOLDER] [--verbose]
 //
 // --dir holds the packaged and data folders (default: the current folder). Prints, per size, the
-// median wall time of both, their speed ratio (cp time / ours; 1.0 is as fast as cp) and the
-// peak resident memory of the install above the idle process; exits 1 when a goal is missed.
+// median wall time of each, the speed ratios (cp time / ours; 1.0 is as fast as cp) and the
+// peak resident memory of the install above the idle process; exits 1 when a goal is missed
+// (the ratio against cp + sync, and the memory).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +33,7 @@ namespace fs = std::filesystem;
 using bench::Clock;
 using bench::kMiB;
 
-constexpr double kSpeedGoal = 0.8;
+constexpr double kSpeedGoal = 1.0;  // against cp + sync, the median of the runs
 constexpr long kMemoryGoalKiB = 32 * 1024;
 constexpr int kInstallerScene = 1;
 
@@ -154,56 +156,67 @@ int main(int argc, char** argv) {
   if (with_1g) {
     sizes.push_back(1024 * kMiB);
   }
-  std::printf("%-9s %10s %14s %12s %22s\n", "size", "cp (ms)", "install (ms)", "speed vs cp",
-              "peak RSS above idle");
+  std::printf("%-9s %10s %16s %14s %12s %19s %22s\n", "size", "cp (ms)", "cp + sync (ms)",
+              "install (ms)", "vs cp", "vs cp + sync", "peak RSS above idle");
   bool goals_met = true;
   for (const std::size_t size : sizes) {
     if (!bench::make_source(source, size)) {
       die("cannot write " + source);
     }
     bench::read_through(source);
-    std::vector<double> cp_times, our_times;
+    std::vector<double> cp_times, synced_cp_times, our_times;
     long peak_kib = 0;
     for (int run = 0; run < runs; ++run) {
-      // Each copy starts from the same state: no copy of either kind left, nothing dirty. The
-      // order alternates so that a steady drift of the machine favours neither.
-      for (int turn = 0; turn < 2; ++turn) {
+      // Each copy starts from the same state: no copy of any kind left, nothing dirty. The order
+      // rotates so that a steady drift of the machine favours none.
+      for (int turn = 0; turn < 3; ++turn) {
         fs::remove(cp_copy);
         fs::remove(our_copy);
         bench::settle(root);
-        if ((run + turn) % 2 == 0) {
-          cp_times.push_back(bench::time_cp(source, cp_copy));
-          if (cp_times.back() < 0) {
-            die("cp failed");
-          }
-        } else {
-          const Run ours = time_install(assets, data);
-          our_times.push_back(ours.seconds);
-          peak_kib = std::max(peak_kib, ours.peak_above_idle_kib);
-          if (run == runs - 1 && !bench::same_bytes(source, our_copy)) {
-            die("the installed copy differs from the packaged file at " +
-                std::to_string(size / kMiB) + " MiB");
+        switch ((run + turn) % 3) {
+          case 0:
+            cp_times.push_back(bench::time_cp(source, cp_copy));
+            if (cp_times.back() < 0) {
+              die("cp failed");
+            }
+            break;
+          case 1:
+            synced_cp_times.push_back(bench::time_cp_synced(source, cp_copy));
+            if (synced_cp_times.back() < 0) {
+              die("cp + sync failed");
+            }
+            break;
+          default: {
+            const Run ours = time_install(assets, data);
+            our_times.push_back(ours.seconds);
+            peak_kib = std::max(peak_kib, ours.peak_above_idle_kib);
+            if (run == runs - 1 && !bench::same_bytes(source, our_copy)) {
+              die("the installed copy differs from the packaged file at " +
+                  std::to_string(size / kMiB) + " MiB");
+            }
+            break;
           }
         }
       }
     }
     if (verbose) {
       for (int run = 0; run < runs; ++run) {
-        std::printf("  run %d: cp %.1f ms, install %.1f ms\n", run,
-                    cp_times[static_cast<std::size_t>(run)] * 1e3,
-                    our_times[static_cast<std::size_t>(run)] * 1e3);
+        const auto at = static_cast<std::size_t>(run);
+        std::printf("  run %d: cp %.1f ms, cp + sync %.1f ms, install %.1f ms\n", run,
+                    cp_times[at] * 1e3, synced_cp_times[at] * 1e3, our_times[at] * 1e3);
       }
     }
     const double cp_s = bench::median(cp_times);
+    const double synced_cp_s = bench::median(synced_cp_times);
     const double our_s = bench::median(our_times);
-    const double ratio = cp_s / our_s;
-    std::printf("%-9s %10.1f %14.1f %11.2fx %18.1f MiB\n",
-                (std::to_string(size / kMiB) + " MiB").c_str(), cp_s * 1e3, our_s * 1e3, ratio,
-                static_cast<double>(peak_kib) / 1024.0);
+    const double ratio = synced_cp_s / our_s;
+    std::printf("%-9s %10.1f %16.1f %14.1f %11.2fx %18.2fx %18.1f MiB\n",
+                (std::to_string(size / kMiB) + " MiB").c_str(), cp_s * 1e3, synced_cp_s * 1e3,
+                our_s * 1e3, cp_s / our_s, ratio, static_cast<double>(peak_kib) / 1024.0);
     goals_met = goals_met && ratio >= kSpeedGoal && peak_kib < kMemoryGoalKiB;
   }
   fs::remove_all(root);
-  std::printf("goals (>= %.1fx the speed of cp, < %ld MiB above idle): %s\n", kSpeedGoal,
+  std::printf("goals (>= %.1fx the speed of cp + sync, < %ld MiB above idle): %s\n", kSpeedGoal,
               kMemoryGoalKiB / 1024, goals_met ? "met" : "NOT met");
   return goals_met ? 0 : 1;
 }

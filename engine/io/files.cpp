@@ -92,6 +92,17 @@ std::string write_error(const std::string& target, int error_number) {
   return "cannot write " + target + ": " + system_error_text(error_number);
 }
 
+// copy_file_range also answers 0 for files whose size the system does not know (some special
+// files), so 0 is taken as the end only where the offset has reached a regular file's size.
+bool at_end_of_regular_file(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    return false;
+  }
+  const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+  return offset >= 0 && offset >= info.st_size;
+}
+
 }  // namespace
 
 bool file_exists(const std::string& path) {
@@ -318,6 +329,11 @@ AtomicFileWriter::CopyStep AtomicFileWriter::write_from(int source_fd,
     if (n < 0 && errno == EINTR) {
       continue;
     }
+    // The usual end: a regular file read to its end. Said here, without a 1 MiB buffer made and
+    // zero-filled only to read nothing into it.
+    if (n == 0 && at_end_of_regular_file(source_fd)) {
+      return {};
+    }
     // Refused (another file system, no support) or an error whose side is unclear, or the end
     // of the source: plain reads and writes from here on say which it was.
     kernel_copy_ = false;
@@ -346,8 +362,16 @@ Result<void> AtomicFileWriter::finish() {
     return {};
   }
   assert(fd_ >= 0 && "finishing a moved-from AtomicFileWriter");
-  if (durability_ == Durability::Synced && ::fdatasync(fd_) != 0) {
-    return fail(errno);
+  // Before the rename: a rename that reaches the device before the bytes do leaves an empty
+  // file after a power cut.
+  if (durability_ == Durability::Synced) {
+    int synced = 0;
+    do {
+      synced = ::fsync(fd_);
+    } while (synced != 0 && errno == EINTR);
+    if (synced != 0) {
+      return fail(errno);
+    }
   }
   const int fd = std::exchange(fd_, -1);
   // Some file systems report a failed write only when the file is closed.
@@ -368,13 +392,31 @@ Result<void> AtomicFileWriter::commit() {
   committed_ = true;
   if (durability_ == Durability::Synced) {
     // The rename itself is durable only once the folder's entry is on the device.
-    const int folder_fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd >= 0) {
-      ::fsync(folder_fd);
-      ::close(folder_fd);
+    if (const int error_number = sync_folder(); error_number != 0) {
+      return make_error("cannot sync the folder of " + target_ +
+                        " (the new file is in place, but may not survive a power cut): " +
+                        system_error_text(error_number));
     }
   }
   return {};
+}
+
+int AtomicFileWriter::sync_folder() const {
+  if (fault_applies(folder_)) {
+    return ENOSPC;
+  }
+  const int folder_fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) {
+    return errno;
+  }
+  int synced = 0;
+  do {
+    synced = ::fsync(folder_fd);
+  } while (synced != 0 && errno == EINTR);
+  const int error_number = synced != 0 ? errno : 0;
+  ::close(folder_fd);
+  // A file system that cannot sync a folder at all says EINVAL: nothing more can be done there.
+  return error_number == EINVAL ? 0 : error_number;
 }
 
 Result<void> write_file_atomic(const std::string& path, std::span<const std::byte> bytes,

@@ -19,9 +19,11 @@ namespace engine::io {
 // permission to search a folder on the way) is false.
 bool file_exists(const std::string& path);
 
-// How far commit() pushes the bytes before renaming. Flushed hands them to the system, as cp
-// does; a crash of the whole machine (not of the process) soon after can still lose the new
-// contents. Synced waits until they are on the storage device, at several times the cost.
+// How far commit() pushes the bytes. Synced (the default) makes the new file survive a power cut:
+// the file's bytes reach the storage device before the rename, and the folder's entry after it,
+// so after a crash the target holds either the earlier file or the complete new one, never an
+// empty or partial one. Flushed only hands the bytes to the system, as cp does; a crash of the
+// whole machine (not of the process) soon after can leave the renamed file empty.
 enum class Durability { Flushed, Synced };
 
 // Writes a file whole or not at all. open() creates a temporary file in the target's folder;
@@ -40,7 +42,7 @@ class AtomicFileWriter {
   };
 
   [[nodiscard]] static Result<AtomicFileWriter> open(std::string target,
-                                                     Durability durability = Durability::Flushed);
+                                                     Durability durability = Durability::Synced);
 
   AtomicFileWriter(AtomicFileWriter&& other) noexcept;
   AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
@@ -62,13 +64,18 @@ class AtomicFileWriter {
   // Pushes the bytes out and closes the temporary file; the slow half of a commit, which may run
   // on any thread. commit() calls it when it was not called before.
   Result<void> finish();
-  // Renames the temporary file over the target. The writer is spent afterwards.
+  // Renames the temporary file over the target, then (Synced) syncs the folder. A failed folder
+  // sync is reported ("cannot sync the folder of <target> ...") although the new file is then
+  // in place: it may not survive a power cut. The writer is spent afterwards. A disk that fills
+  // after finish() (the fault switch) fails the folder sync in this way.
   Result<void> commit();
 
  private:
   AtomicFileWriter(std::string target, std::string folder, std::string temp, int fd,
                    Durability durability);
   Result<void> check_fault();
+  // 0, or the errno of a failed sync of the target's folder.
+  int sync_folder() const;
   Error fail(int error_number);
   Result<void> write_all(const std::byte* data, std::size_t size);
   void close_fd();
@@ -78,7 +85,7 @@ class AtomicFileWriter {
   std::string folder_;  // the target's folder as the fault switch compares it
   std::string temp_;    // empty once renamed or removed
   int fd_ = -1;
-  Durability durability_ = Durability::Flushed;
+  Durability durability_ = Durability::Synced;
   bool finished_ = false;
   bool committed_ = false;
   bool kernel_copy_ = true;  // copy_file_range until the system refuses it once
@@ -91,7 +98,7 @@ class AtomicFileWriter {
 
 // Creates or replaces `path` with exactly `bytes`, atomically as AtomicFileWriter does.
 Result<void> write_file_atomic(const std::string& path, std::span<const std::byte> bytes,
-                               Durability durability = Durability::Flushed);
+                               Durability durability = Durability::Synced);
 
 // Appends `line` and a newline to the file at `path` (created when missing) with one write() on a
 // file opened for appending, so a record is whole or absent: another appender's record is never

@@ -154,4 +154,40 @@ TEST(WriteFault, a_writer_open_before_the_disk_filled_fails_at_its_next_write_an
   EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"furn.mcpack"});
 }
 
+TEST(AtomicFileWriter, a_failed_folder_sync_is_reported_and_the_new_file_is_still_whole) {
+  io_test::ScratchFolder folder;
+  io_test::FaultGuard guard;
+  const std::string target = folder / "a.mcaddon";
+  write_text(target, "old copy");
+  struct Case {
+    const char* what;
+    io::Durability durability;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"synced (the default)", io::Durability::Synced, true},
+      {"flushed: no folder sync to fail", io::Durability::Flushed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    io::set_write_fault_folder(std::nullopt);
+    auto writer = io::AtomicFileWriter::open(target, c.durability);
+    ASSERT_TRUE(writer.ok());
+    ASSERT_TRUE(writer.value().write(as_bytes(std::string("new copy ") + c.what)).ok());
+    ASSERT_TRUE(writer.value().finish().ok()) << "the file's own sync";
+    // The disk fills between the rename and the folder's sync.
+    io::set_write_fault_folder(folder.path());
+    const auto committed = writer.value().commit();
+    EXPECT_EQ(!committed.ok(), c.reported);
+    if (!committed.ok()) {
+      EXPECT_EQ(committed.error().message,
+                "cannot sync the folder of " + target +
+                    " (the new file is in place, but may not survive a power cut): No space left "
+                    "on device");
+    }
+    EXPECT_EQ(read_text(target), std::string("new copy ") + c.what);
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"a.mcaddon"});
+  }
+}
+
 }  // namespace
