@@ -308,7 +308,21 @@ Result<void> AtomicFileWriter::write_all(const std::byte* data, std::size_t size
 
 Result<void> AtomicFileWriter::write(std::span<const std::byte> bytes) {
   ENGINE_TRY(check_fault());
-  return write_all(bytes.data(), bytes.size());
+  ENGINE_TRY(write_all(bytes.data(), bytes.size()));
+  start_writeback(bytes.size());
+  return {};
+}
+
+void AtomicFileWriter::start_writeback(std::size_t last_bytes) {
+  if (durability_ != Durability::Synced || last_bytes == 0) {
+    return;
+  }
+  // The device starts on what was just written while the copy goes on, so the sync before the
+  // rename waits only for the tail instead of the whole file (the order cp + sync would pay).
+  // It starts the writing and waits for nothing; a failure here shows at that sync.
+  const auto end = static_cast<off_t>(bytes_written_);
+  ::sync_file_range(fd_, end - static_cast<off_t>(last_bytes), static_cast<off_t>(last_bytes),
+                    SYNC_FILE_RANGE_WRITE);
 }
 
 AtomicFileWriter::CopyStep AtomicFileWriter::write_from(int source_fd,
@@ -324,6 +338,7 @@ AtomicFileWriter::CopyStep AtomicFileWriter::write_from(int source_fd,
     const ssize_t n = ::copy_file_range(source_fd, nullptr, fd_, nullptr, max_bytes, 0);
     if (n > 0) {
       bytes_written_ += static_cast<std::uint64_t>(n);
+      start_writeback(static_cast<std::size_t>(n));
       return {static_cast<std::size_t>(n), std::nullopt, {}};
     }
     if (n < 0 && errno == EINTR) {
@@ -351,6 +366,7 @@ AtomicFileWriter::CopyStep AtomicFileWriter::write_from(int source_fd,
   if (auto written = write_all(buffer_.get(), static_cast<std::size_t>(n)); !written) {
     return {0, Side::Writing, written.error().message};
   }
+  start_writeback(static_cast<std::size_t>(n));
   return {static_cast<std::size_t>(n), std::nullopt, {}};
 }
 

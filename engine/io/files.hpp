@@ -74,6 +74,8 @@ class AtomicFileWriter {
   AtomicFileWriter(std::string target, std::string folder, std::string temp, int fd,
                    Durability durability);
   Result<void> check_fault();
+  // Synced: asks the device to start writing the last `last_bytes` written, without waiting.
+  void start_writeback(std::size_t last_bytes);
   // 0, or the errno of a failed sync of the target's folder.
   int sync_folder() const;
   Error fail(int error_number);
