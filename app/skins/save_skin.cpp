@@ -2,6 +2,9 @@
 // request as a local, so the request is released on every way out, disposal included.
 #include "app/skins/save_skin.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -19,6 +22,58 @@ namespace app {
 namespace {
 
 constexpr double kNoticeSeconds = 2.0;
+
+// What a skin image can be: a PNG of at most 1024 x 1024 pixels (the game's skins are 64 x 64 up
+// to 512 x 512), whose file is at most 4 MiB (1024 x 1024 RGBA, stored uncompressed, is about
+// that). Checked on the header before the body is read, so a huge file named like a skin is
+// refused without being read into memory.
+constexpr std::size_t kMaxSkinBytes = std::size_t{4} << 20;
+constexpr std::uint32_t kMaxSkinSide = 1024;
+constexpr std::size_t kSkinHeaderBytes = 24;  // signature, IHDR length and type, width, height
+
+std::uint32_t be32(std::span<const std::byte> bytes, std::size_t at) {
+  return (std::to_integer<std::uint32_t>(bytes[at]) << 24) |
+         (std::to_integer<std::uint32_t>(bytes[at + 1]) << 16) |
+         (std::to_integer<std::uint32_t>(bytes[at + 2]) << 8) |
+         std::to_integer<std::uint32_t>(bytes[at + 3]);
+}
+
+engine::Result<void> check_skin_header(std::span<const std::byte> header) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (header.size() < kSkinHeaderBytes) {
+    return engine::make_error("too short for a PNG image (" + std::to_string(header.size()) +
+                              " bytes)");
+  }
+  for (std::size_t i = 0; i < sizeof kSignature; ++i) {
+    if (std::to_integer<unsigned char>(header[i]) != kSignature[i]) {
+      return engine::make_error("not a PNG image (no PNG signature)");
+    }
+  }
+  const char ihdr[] = "IHDR";
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (std::to_integer<char>(header[12 + i]) != ihdr[i]) {
+      return engine::make_error("not a PNG image (no IHDR chunk first)");
+    }
+  }
+  const std::uint32_t width = be32(header, 16);
+  const std::uint32_t height = be32(header, 20);
+  if (width == 0 || height == 0 || width > kMaxSkinSide || height > kMaxSkinSide) {
+    return engine::make_error(std::to_string(width) + " x " + std::to_string(height) +
+                              " pixels, not the size of a skin (at most " +
+                              std::to_string(kMaxSkinSide) + " x " + std::to_string(kMaxSkinSide) +
+                              ")");
+  }
+  return {};
+}
+
+engine::io::RequestLimits skin_limits() {
+  engine::io::RequestLimits limits;
+  limits.max_bytes = kMaxSkinBytes;
+  limits.what = "skin";
+  limits.header_bytes = kSkinHeaderBytes;
+  limits.header_check = check_skin_header;
+  return limits;
+}
 
 std::string join(const std::string& folder, std::string_view name) {
   if (!folder.empty() && folder.back() == '/') {
@@ -133,10 +188,10 @@ engine::Sequence SaveSkin::save6(SaveDone on_done) {
 }
 
 engine::Sequence SaveSkin::save_skin(std::string file_name, bool download_lines, SaveDone on_done) {
-  auto www =
-      engine::io::WebRequest::get(join(platform::device().packaged_assets_path(), file_name));
+  auto www = engine::io::WebRequest::get(join(platform::device().packaged_assets_path(), file_name),
+                                         skin_limits());
   co_await www.send();
-  if (www.is_network_error() || www.is_http_error()) {
+  if (www.is_network_error() || www.is_http_error() || www.is_rejected()) {
     engine::log::info(www.error());
     if (download_lines) {
       engine::log::info("SKIN NOT DOWNLOAD");

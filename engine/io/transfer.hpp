@@ -3,6 +3,7 @@
 // only after complete(), which the executor calls after run() returned.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <optional>
@@ -16,7 +17,10 @@
 namespace engine::io {
 
 // A body kept in memory larger than this is refused; get_to_file() streams and has no limit.
-inline constexpr std::size_t kMaxBodyBytes = std::size_t{512} << 20;
+inline constexpr std::size_t kMaxBodyBytes = RequestLimits::kMaxBodyBytes;
+// What an announced length may make a get reserve at once; past it the body grows as it comes,
+// so a server that announces more than it sends cannot make the app hold memory for it.
+inline constexpr std::size_t kMaxReserveBytes = std::size_t{1} << 20;
 
 class Transfer final : public RequestJob {
  public:
@@ -31,16 +35,23 @@ class Transfer final : public RequestJob {
     std::optional<AtomicFileWriter> writer;  // GetToFile: the finished, uncommitted copy
   };
 
-  Transfer(Kind kind, std::string location, std::string destination, FileCheck check = {})
+  Transfer(Kind kind, std::string location, std::string destination, FileCheck check = {},
+           RequestLimits limits = {})
       : kind_(kind),
         location_(std::move(location)),
         destination_(std::move(destination)),
-        check_(std::move(check)) {}
+        check_(std::move(check)),
+        limits_(std::move(limits)) {}
 
   Kind kind() const { return kind_; }
   const std::string& location() const { return location_; }
   const std::string& destination() const { return destination_; }
   bool cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+  const RequestLimits& limits() const { return limits_; }
+  // The body limit of a get: the caller's, never past what a request keeps in memory.
+  std::size_t max_body_bytes() const { return std::min(limits_.max_bytes, kMaxBodyBytes); }
+  // "more than the 4096 KiB a skin can be", for refusals by size.
+  std::string too_large_text() const;
 
   bool is_local() const override;
   void run() override;
@@ -60,6 +71,7 @@ class Transfer final : public RequestJob {
   const std::string location_;
   const std::string destination_;
   const FileCheck check_;
+  const RequestLimits limits_;
   std::atomic<bool> cancelled_{false};
 };
 

@@ -91,6 +91,15 @@ bool Transfer::is_local() const {
   return !is_http(location_);
 }
 
+std::string Transfer::too_large_text() const {
+  const std::size_t max = max_body_bytes();
+  const std::string amount = max >= (std::size_t{1} << 20) && max % (std::size_t{1} << 20) == 0
+                                 ? std::to_string(max >> 20) + " MiB"
+                                 : std::to_string(max >> 10) + " KiB";
+  return max == kMaxBodyBytes ? "larger than the " + amount + " a request keeps in memory"
+                              : "more than the " + amount + " a " + limits_.what + " can be";
+}
+
 void Transfer::run() {
   if (cancelled()) {
     return;
@@ -139,18 +148,37 @@ void Transfer::run_local(const std::string& path) {
   ::posix_fadvise(source.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
   if (kind_ == Kind::Get) {
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxBodyBytes) {
-      return read_failed("larger than the " + std::to_string(kMaxBodyBytes >> 20) +
-                         " MiB a request keeps in memory");
+    auto refused = [&](const std::string& why) {
+      outcome.status = Status::Rejected;
+      outcome.error = "refused " + path + ": " + why;
+    };
+    const std::size_t max = max_body_bytes();
+    if (static_cast<std::uint64_t>(info.st_size) > max) {
+      // Refused by its size alone, before a byte of it is read.
+      if (max == kMaxBodyBytes) {
+        return read_failed(too_large_text());
+      }
+      return refused(std::to_string(info.st_size) + " bytes, " + too_large_text());
     }
     std::vector<std::byte> body(static_cast<std::size_t>(info.st_size));
     std::size_t size = 0;
+    // The header first, checked before the rest is read.
+    const bool checks_header = limits_.header_check && limits_.header_bytes > 0;
+    const std::size_t header = std::min(checks_header ? limits_.header_bytes : 0, body.size());
+    bool header_checked = !checks_header;
     while (size < body.size()) {
       if (cancelled()) {
         return;
       }
+      if (!header_checked && size >= header) {
+        header_checked = true;
+        if (auto checked = limits_.header_check({body.data(), header}); !checked) {
+          return refused(checked.error().message);
+        }
+      }
+      const std::size_t step = header_checked ? kReadStepBytes : header - size;
       const ssize_t n =
-          ::read(source.get(), body.data() + size, std::min(body.size() - size, kReadStepBytes));
+          ::read(source.get(), body.data() + size, std::min(body.size() - size, step));
       if (n < 0 && errno == EINTR) {
         continue;
       }
@@ -180,11 +208,19 @@ void Transfer::run_local(const std::string& path) {
       if (n == 0) {
         break;
       }
-      if (body.size() + static_cast<std::size_t>(n) > kMaxBodyBytes) {
-        return read_failed("larger than the " + std::to_string(kMaxBodyBytes >> 20) +
-                           " MiB a request keeps in memory");
+      if (body.size() + static_cast<std::size_t>(n) > max) {
+        if (max == kMaxBodyBytes) {
+          return read_failed(too_large_text());
+        }
+        return refused(too_large_text());
       }
       body.insert(body.end(), more, more + n);
+    }
+    if (!header_checked) {
+      // Shorter than its header: the check sees what there is.
+      if (auto checked = limits_.header_check({body.data(), body.size()}); !checked) {
+        return refused(checked.error().message);
+      }
     }
     outcome.body = std::move(body);
   } else {
@@ -240,13 +276,16 @@ void Transfer::complete() {
   done = true;
 }
 
-WebRequest WebRequest::get(std::string location) {
-  return WebRequest(std::make_shared<Transfer>(Transfer::Kind::Get, std::move(location), ""));
+WebRequest WebRequest::get(std::string location, RequestLimits limits) {
+  return WebRequest(std::make_shared<Transfer>(Transfer::Kind::Get, std::move(location), "",
+                                               FileCheck{}, std::move(limits)));
 }
 
-WebRequest WebRequest::get_to_file(std::string location, std::string destination, FileCheck check) {
+WebRequest WebRequest::get_to_file(std::string location, std::string destination, FileCheck check,
+                                   RequestLimits limits) {
   return WebRequest(std::make_shared<Transfer>(Transfer::Kind::GetToFile, std::move(location),
-                                               std::move(destination), std::move(check)));
+                                               std::move(destination), std::move(check),
+                                               std::move(limits)));
 }
 
 WebRequest::WebRequest(std::shared_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {

@@ -25,11 +25,30 @@ class Transfer;
 // A check of a file's contents; an error says why the file is refused.
 using FileCheck = std::function<Result<void>(const std::string& path)>;
 
+// What a get() accepts before it keeps a body, for callers that know what the body can be (a
+// skin image, say): nothing past `max_bytes` is read (a file's size or an announced length over
+// it is refused before the body is read), and `header_check` sees the first `header_bytes` bytes
+// (fewer if the body is shorter) before the rest is read. Over http a transfer that moves fewer
+// than `min_bytes_per_second` for `slow_seconds` in a row is given up. A refusal is
+// is_rejected(), its error "refused <location>: <why>".
+struct RequestLimits {
+  static constexpr std::size_t kMaxBodyBytes = std::size_t{512} << 20;  // what get() keeps
+  static constexpr long kMinBytesPerSecond = 512;
+  static constexpr long kSlowSeconds = 30;
+
+  std::size_t max_bytes = kMaxBodyBytes;
+  std::string what = "request";  // for messages: "more than the 4096 KiB a skin can be"
+  std::size_t header_bytes = 0;
+  std::function<Result<void>(std::span<const std::byte> header)> header_check;
+  long min_bytes_per_second = kMinBytesPerSecond;
+  long slow_seconds = kSlowSeconds;
+};
+
 class WebRequest {
  public:
   // `location`: an absolute path of a local (packaged) file, the same as a "file://" URL, or an
   // "http://" / "https://" address. Anything else fails as a network error when sent.
-  [[nodiscard]] static WebRequest get(std::string location);
+  [[nodiscard]] static WebRequest get(std::string location, RequestLimits limits = {});
   // Streams the body into `destination` instead of memory. The destination appears, whole,
   // only when the transfer and the write both succeeded; on any failure, and when the request
   // is destroyed before it completed, there is no partial file and an earlier file at that path
@@ -38,7 +57,7 @@ class WebRequest {
   // it replaces the destination; its error rejects the copy (is_rejected()), which is then
   // removed and the destination kept as it was.
   [[nodiscard]] static WebRequest get_to_file(std::string location, std::string destination,
-                                              FileCheck check = {});
+                                              FileCheck check = {}, RequestLimits limits = {});
 
   WebRequest(WebRequest&& other) noexcept;
   WebRequest& operator=(WebRequest&& other) noexcept;
@@ -60,7 +79,8 @@ class WebRequest {
   bool is_http_error() const;
   // get_to_file only: the destination could not be written.
   bool is_write_error() const;
-  // get_to_file only: the check refused the copy; error() holds its reason.
+  // The check of get_to_file refused the copy, or the limits of get refused the body; error()
+  // holds the reason.
   bool is_rejected() const;
   // The http status; 200 for a local file that was read, 0 when nothing answered.
   long response_code() const;

@@ -337,7 +337,10 @@ TEST_F(SaveSkinTest, a_refused_save_logs_the_plug_in_status_and_shows_no_notice)
     SCOPED_TRACE(row.what);
     gallery_.set_permission_granted(row.permission);
     if (row.broken_image) {
-      write_bytes(assets_ / skin_name(row.skin), testing_support::bytes_of("GIF89a not a png"));
+      // A skin's header, then a body cut short: only the plug-in's full check can tell.
+      auto cut = testing_support::make_png(8, 8, 5);
+      cut.resize(40);
+      write_bytes(assets_ / skin_name(row.skin), cut);
     }
     log_.clear();
     save(row.skin);
@@ -390,6 +393,54 @@ TEST_F(SaveSkinTest, a_failed_direct_save_shows_the_failure_notice_for_two_secon
   frame();
   EXPECT_TRUE(notice_shown());
   EXPECT_FALSE(object("saveFailed").active_self());
+}
+
+TEST_F(SaveSkinTest, a_file_that_is_not_a_skin_is_refused_by_its_size_or_header_unread) {
+  struct Row {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"500 MiB named like a skin",
+       [](const fs::path& p) {
+         write_bytes(p, testing_support::make_png(8, 8, 2));
+         fs::resize_file(p, std::uintmax_t{500} << 20);  // sparse: nothing of it is on disk
+       },
+       "524288000 bytes, more than the 4 MiB a skin can be"},
+      {"a GIF", [](const fs::path& p) { write_bytes(p, testing_support::bytes_of("GIF89a...")); },
+       "too short for a PNG image"},
+      {"a PNG far larger than a skin",
+       [](const fs::path& p) {
+         auto png = testing_support::make_png(8, 8, 2);
+         png[16] = std::byte{0x00};
+         png[17] = std::byte{0x01};  // width 65536 + 8
+         write_bytes(p, png);
+       },
+       "pixels, not the size of a skin (at most 1024 x 1024)"},
+      {"text with a long story",
+       [](const fs::path& p) { write_bytes(p, testing_support::bytes_of(std::string(4096, 'x'))); },
+       "not a PNG image (no PNG signature)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const fs::path file = assets_ / skin_name(2);
+    fs::remove(file);
+    row.make(file);
+    log_.clear();
+    gallery_calls_.clear();
+    save(2);
+    run_for(0.1);
+    const auto texts = log_.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("refused " + file.string() + ": ", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find(row.reason), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[1], "SKIN NOT DOWNLOAD");
+    EXPECT_TRUE(gallery_calls_.empty());
+    EXPECT_TRUE(object("saveFailed").active_self());
+    run_for(2.5);
+  }
+  EXPECT_EQ(engine::io::WebRequest::live_count(), 0);
 }
 
 TEST_F(SaveSkinTest, a_skin_6_image_when_packaged_is_saved_under_its_configured_name) {

@@ -2,6 +2,15 @@
 // redirects, refused connections, and copies that fail or are abandoned half-way.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (its header does not ship with every compiler package).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include "io_test_support.hpp"
 #include "loopback_server.hpp"
 
@@ -15,6 +24,16 @@ using io_test::Seen;
 using io_test::write_text;
 
 namespace {
+
+// Bytes the process holds from the heap now.
+std::size_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 
 const std::string kPicture = io_test::pattern_bytes(600000, 7);
 constexpr std::size_t kHalf = 300000;
@@ -34,6 +53,15 @@ std::map<std::string, LoopbackServer::Answer> answers() {
   auto cut = LoopbackServer::answer(200, "OK", kPicture);
   cut.cut_at = kHalf;
   a["/cut.gif"] = cut;
+  // Announces 400 MiB, sends a little and waits.
+  LoopbackServer::Answer liar;
+  liar.head = "HTTP/1.1 200 OK\r\nContent-Length: 419430400\r\nConnection: close\r\n\r\n";
+  liar.body = std::string(4096, 'x');
+  liar.hold_at = 1024;
+  a["/liar"] = liar;
+  auto trickle = LoopbackServer::answer(200, "OK", std::string(200, 't'));
+  trickle.trickle_ms = 100;  // 10 bytes a second
+  a["/trickle"] = trickle;
   return a;
 }
 
@@ -183,6 +211,67 @@ TEST_F(HttpRequest, a_copy_disposed_half_way_stops_its_transfer_and_leaves_the_o
   }  // the executor waits for its worker, which gives the transfer up
   EXPECT_EQ(read_text(copy), "the old copy");
   EXPECT_EQ(names_in(data_.path()), std::vector<std::string>{"frogGIF.gif"});
+}
+
+// --- limits: memory, speed, the client's own set-up
+
+TEST_F(HttpRequest, an_announced_length_reserves_little_and_a_limit_refuses_it_unread) {
+  const std::size_t before = heap_in_use();
+  {
+    FrameLoop loop(executor_);
+    Seen seen;
+    loop.start(io_test::fetch_text(loop.engine(), WebRequest::get(server_.url("/liar")), seen));
+    // While the server holds the rest back, the request keeps what it got, not what was promised.
+    loop.run_until([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_FALSE(seen.finished);
+    EXPECT_LT(heap_in_use(), before + (std::size_t{8} << 20)) << "reserved on the server's word";
+    server_.go_on();
+    ASSERT_TRUE(loop.run_until([&] { return seen.finished; }));
+    EXPECT_TRUE(seen.network_error) << "the answer ended short of its length";
+  }
+  // A caller that knows what the body can be refuses the announcement before reading it.
+  io::RequestLimits limits;
+  limits.max_bytes = 64 * 1024;
+  limits.what = "picture";
+  FrameLoop loop(executor_);
+  Seen seen;
+  loop.start(
+      io_test::fetch_text(loop.engine(), WebRequest::get(server_.url("/frog.gif"), limits), seen));
+  ASSERT_TRUE(loop.run_until([&] { return seen.finished; }));
+  EXPECT_TRUE(seen.rejected);
+  EXPECT_EQ(seen.error,
+            "refused " + server_.url("/frog.gif") + ": more than the 64 KiB a picture can be");
+  EXPECT_EQ(seen.body, "");
+}
+
+TEST_F(HttpRequest, a_transfer_slower_than_the_floor_for_the_period_is_given_up) {
+  io::RequestLimits limits;
+  limits.min_bytes_per_second = 100;
+  limits.slow_seconds = 1;
+  FrameLoop loop(executor_);
+  Seen seen;
+  const auto start = std::chrono::steady_clock::now();
+  loop.start(
+      io_test::fetch_text(loop.engine(), WebRequest::get(server_.url("/trickle"), limits), seen));
+  ASSERT_TRUE(loop.run_until([&] { return seen.finished; })) << "a trickle held the request";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(seen.network_error);
+  EXPECT_TRUE(seen.error.starts_with("cannot get " + server_.url("/trickle") + ": ")) << seen.error;
+  EXPECT_NE(seen.error.find("too slow"), std::string::npos) << seen.error;
+  EXPECT_EQ(seen.body, "");
+}
+
+TEST_F(HttpRequest, an_option_the_http_client_refuses_fails_the_request_at_set_up) {
+  // libcurl refuses a URL longer than it takes (8 MB); nothing is sent.
+  const std::string huge = server_.url("/") + std::string(9'000'000, 'a');
+  FrameLoop loop(executor_);
+  Seen seen;
+  loop.start(io_test::fetch_text(loop.engine(), WebRequest::get(huge), seen));
+  ASSERT_TRUE(loop.run_until([&] { return seen.finished; }));
+  EXPECT_TRUE(seen.network_error);
+  EXPECT_NE(seen.error.find(": the http client refused its option URL: "), std::string::npos)
+      << seen.error.substr(seen.error.size() - 120);
+  EXPECT_EQ(server_.served(), 0);
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ struct Seen {
   bool network_error = false;
   bool http_error = false;
   bool write_error = false;
+  bool rejected = false;
   long code = -1;
   std::string error;
   std::string body;
@@ -105,6 +106,7 @@ inline engine::Sequence fetch(engine::Engine& engine, engine::io::WebRequest www
   seen.network_error = www.is_network_error();
   seen.http_error = www.is_http_error();
   seen.write_error = www.is_write_error();
+  seen.rejected = www.is_rejected();
   seen.code = www.response_code();
   seen.error = www.error();
   seen.finished = true;
@@ -116,6 +118,7 @@ inline engine::Sequence fetch_text(engine::Engine& engine, engine::io::WebReques
   seen.resumed_in_frame = engine.frame_count();
   seen.network_error = www.is_network_error();
   seen.http_error = www.is_http_error();
+  seen.rejected = www.is_rejected();
   seen.code = www.response_code();
   seen.error = www.error();
   seen.body = std::string(www.text());

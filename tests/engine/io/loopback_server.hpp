@@ -1,6 +1,6 @@
 // A tiny http server on 127.0.0.1 for the request tests: fixed answers by path, one connection
 // at a time, answers that stop half-way until the test lets them go on. Bounded in
-// connections and waits; it stops when destroyed. Answers may also hang up half-way.
+// connections and waits; it stops when destroyed. Answers may also hang up half-way, or trickle.
 #pragma once
 
 #include <arpa/inet.h>
@@ -26,6 +26,7 @@ class LoopbackServer {
     std::string body;
     std::size_t hold_at = std::string::npos;  // send this much of the body, then wait for go_on()
     std::size_t cut_at = std::string::npos;   // send this much of the body, then hang up
+    int trickle_ms = 0;  // send the body one byte at a time, this far apart (bounded in time)
   };
 
   static Answer answer(int code, const std::string& reason, std::string body,
@@ -136,6 +137,18 @@ class LoopbackServer {
     const Answer answer =
         found != answers_.end() ? found->second : LoopbackServer::answer(404, "Not Found", "");
     if (!send_all(connection, answer.head)) {
+      return;
+    }
+    if (answer.trickle_ms > 0) {
+      const auto give_up = std::chrono::steady_clock::now() + kHoldBudget;
+      for (std::size_t i = 0;
+           i < answer.body.size() && !stopping() && std::chrono::steady_clock::now() < give_up;
+           ++i) {
+        if (!send_all(connection, answer.body.substr(i, 1))) {
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(answer.trickle_ms));
+      }
       return;
     }
     if (answer.cut_at != std::string::npos) {
