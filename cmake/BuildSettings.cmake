@@ -11,4 +11,11 @@ set(ADDON_PACKAGE_ID "org.addoncraft.mcpe.addons" CACHE STRING
 set(ADDON_CONTENT_OPENER_CLASS "org.addoncraft.contentopener.ContentOpener" CACHE STRING
     "Java class name of the content-opener plug-in")
 
+# A malformed setting stops the configuration here, naming the setting and the shape it needs.
+include(${CMAKE_CURRENT_LIST_DIR}/BuildSettingsCheck.cmake)
+foreach(setting ADDON_ADS_APP_KEY ADDON_ANALYTICS_API_KEY ADDON_PRIVACY_POLICY_URL ADDON_PACKAGE_ID
+                ADDON_CONTENT_OPENER_CLASS)
+  addon_check_build_setting(${setting})
+endforeach()
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.hpp.in ${CMAKE_BINARY_DIR}/generated/build_settings.hpp @ONLY)

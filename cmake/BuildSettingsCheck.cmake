@@ -1,0 +1,47 @@
+# The shapes the build settings must have, checked when the build is configured (the unit test of
+# app/catalogue/settings_shape checks the same in the built code). Usable with `cmake -P` too.
+
+# Sets <out> to an empty string when <value> has the shape of setting <name>, else to the
+# message that names the setting, the value and the shape it needs.
+function(addon_build_setting_problem out name value)
+  set(problem "")
+  string(LENGTH "${value}" length)
+  set(label "[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?")
+  if(name STREQUAL "ADDON_ADS_APP_KEY")
+    if(NOT length EQUAL 48 OR NOT value MATCHES "^[0-9a-f]+$")
+      set(problem "48 lower-case hexadecimal characters (0-9, a-f)")
+    endif()
+  elseif(name STREQUAL "ADDON_ANALYTICS_API_KEY")
+    if(NOT length EQUAL 20 OR NOT value MATCHES "^[A-Z0-9]+$")
+      set(problem "20 upper-case letters and digits (A-Z, 0-9)")
+    endif()
+  elseif(name STREQUAL "ADDON_PRIVACY_POLICY_URL")
+    if(NOT value MATCHES "^https?://${label}(\\.${label})*(:[0-9][0-9]?[0-9]?[0-9]?[0-9]?)?([/?#][^ ]*)?$"
+       OR value MATCHES "[\t\r\n]")
+      set(problem "a web address: http:// or https://, a host name, an optional :port and path, no spaces")
+    endif()
+  elseif(name STREQUAL "ADDON_PACKAGE_ID")
+    if(NOT value MATCHES "^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+$")
+      set(problem "a package identifier: two or more dot-separated parts, each a letter followed by letters, digits or _ (org.example.app)")
+    endif()
+  elseif(name STREQUAL "ADDON_CONTENT_OPENER_CLASS")
+    if(NOT value MATCHES "^([A-Za-z_$][A-Za-z0-9_$]*\\.)+[A-Z][A-Za-z0-9_$]*$")
+      set(problem "a Java class name: a package, then the class starting with an upper-case letter (org.example.ContentOpener)")
+    endif()
+  else()
+    set(problem "a known build setting")
+  endif()
+  if(problem STREQUAL "")
+    set(${out} "" PARENT_SCOPE)
+  else()
+    set(${out} "build setting ${name} is \"${value}\"; it must be ${problem}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Stops the configuration with the message when a setting does not have its shape.
+function(addon_check_build_setting name)
+  addon_build_setting_problem(problem ${name} "${${name}}")
+  if(NOT problem STREQUAL "")
+    message(FATAL_ERROR "${problem}")
+  endif()
+endfunction()
