@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-noto-core
   xvfb xauth
   openjdk-17-jdk-headless
+  unzip
 )
 
 missing=()

@@ -74,6 +74,7 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
   add_consent_commands(*this);
   add_gallery_commands(*this);
   add_install_commands(*this);
+  add_game_commands(*this);
   add_share_commands(*this);
 }
 
@@ -99,7 +100,13 @@ void HeadlessHost::install_services() {
                      shares_.push_back({text, title});
                      print_call("share", hosts::quoted(title) + " " + hosts::quoted(text));
                    },
-                   [this](const std::string& path) { return opener_.open(path); })
+                   [this](const std::string& path) {
+                     auto opened = opener_.open(path);
+                     if (opened && on_hand_off) {
+                       on_hand_off(path);
+                     }
+                     return opened;
+                   })
                .bridge();
   opener_.on_open = [this](const std::string& path) { print_call("open", path); };
   run_->install_services();

@@ -84,6 +84,10 @@ class HeadlessHost {
   // The Java bridge with the host's classes, and the content opener's record of handed files.
   sdk::java::JavaHost& java() { return *java_; }
   sdk::java::RecordingFileOpener& opener() { return opener_; }
+  // Called with every path the content opener took, after it was recorded.
+  std::function<void(const std::string& path)> on_hand_off;
+  // The run's own temporary folder, which holds its other folders.
+  const std::string& root_folder() const { return root_folder_; }
   // Position after the file that the previous `expect opened` matched.
   std::size_t& opened_cursor() { return opened_cursor_; }
   // Every time the share sheet was opened, in order, and the position after the one that the
@@ -174,6 +178,9 @@ void add_consent_commands(HeadlessHost& host);
 // gallery permission.
 void add_gallery_commands(HeadlessHost& host);
 void add_install_commands(HeadlessHost& host);
+// The game's data folder: game present / absent, expect game-pack / no-game-pack /
+// import-refused.
+void add_game_commands(HeadlessHost& host);
 // The share sheet: expect shared / not-shared.
 void add_share_commands(HeadlessHost& host);
 

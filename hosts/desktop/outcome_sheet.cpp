@@ -1,0 +1,316 @@
+// The outcome sheets' pictures, hit testing and answers.
+#include "hosts/desktop/outcome_sheet.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "engine/core/scene.hpp"
+#include "engine/core/screen_object.hpp"
+
+namespace desktop {
+namespace {
+
+using engine::Color;
+
+constexpr float kWidth = kPictureCanvasWidth;
+constexpr float kHeight = kPictureCanvasHeight;
+constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color kPanel = Color::rgb(0xFA, 0xFA, 0xFA);
+constexpr Color kTextBox = Color::rgb(0xEC, 0xEC, 0xEC);
+constexpr Color kInk = Color::rgb(0x20, 0x20, 0x20);
+constexpr Color kMutedInk = Color::rgb(0x5F, 0x63, 0x68);
+constexpr Color kAccent = Color::rgb(0x1A, 0x73, 0xE8);
+constexpr Color kFailureInk = Color::rgb(0xC5, 0x22, 0x1F);
+constexpr Color kSecondaryButton = Color::rgb(0xDA, 0xDC, 0xE0);
+// The title's band tells the outcome at a glance: green installed, grey already there, red
+// refused, amber where the person has something left to do.
+constexpr Color kInstalled = Color::rgb(0x1E, 0x8E, 0x3E);
+constexpr Color kAlready = Color::rgb(0x5F, 0x63, 0x68);
+constexpr Color kRefused = Color::rgb(0xC5, 0x22, 0x1F);
+constexpr Color kAttention = Color::rgb(0xE3, 0x74, 0x00);
+
+constexpr float kPanelHeight = 900.0f;
+constexpr float kMargin = 60.0f;
+
+Color band_colour(OutcomeSheetState::Kind kind) {
+  switch (kind) {
+    case OutcomeSheetState::Kind::Installed:
+      return kInstalled;
+    case OutcomeSheetState::Kind::AlreadyInstalled:
+      return kAlready;
+    case OutcomeSheetState::Kind::Refused:
+      return kRefused;
+    case OutcomeSheetState::Kind::NoGame:
+    case OutcomeSheetState::Kind::LinkFailed:
+      return kAttention;
+  }
+  return kAttention;
+}
+
+std::string button_text(const OutcomeTexts& t, OutcomeControl control) {
+  switch (control) {
+    case OutcomeControl::Close:
+      return t.close;
+    case OutcomeControl::CopyLink:
+      return t.copy_link;
+    case OutcomeControl::CopyPath:
+      return t.copy_path;
+    case OutcomeControl::OpenFolder:
+      return t.open_folder;
+    default:
+      return "";
+  }
+}
+
+std::string button_name(OutcomeControl control) {
+  switch (control) {
+    case OutcomeControl::Close:
+      return "outcomeClose";
+    case OutcomeControl::CopyLink:
+      return "outcomeCopyLink";
+    case OutcomeControl::CopyPath:
+      return "outcomeCopyPath";
+    case OutcomeControl::OpenFolder:
+      return "outcomeOpenFolder";
+    default:
+      return "outcomeButton";
+  }
+}
+
+}  // namespace
+
+OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
+  const OutcomeTexts& texts = outcome_texts(state.language);
+  OutcomeSheetPicture picture;
+  picture.reserve(12);  // `add` hands out references that must stay valid while they are filled
+  const float inner = kWidth - 2.0f * kMargin;
+  const float top = kPanelHeight;
+  auto add = [&](std::string name, engine::Vec2 centre, engine::Vec2 size) -> OutcomeSheetPart& {
+    OutcomeSheetPart& part = picture.emplace_back();
+    part.name = std::move(name);
+    part.centre = centre;
+    part.size = size;
+    return part;
+  };
+
+  OutcomeSheetPart& dim = add("outcomeDim", {kWidth / 2.0f, kHeight / 2.0f}, {kWidth, kHeight});
+  dim.fill = kDim;
+  dim.control = OutcomeControl::Dismiss;
+
+  OutcomeSheetPart& panel =
+      add("outcomePanel", {kWidth / 2.0f, kPanelHeight / 2.0f}, {kWidth, kPanelHeight});
+  panel.fill = kPanel;
+  panel.control = OutcomeControl::Blocker;
+
+  OutcomeSheetPart& band = add("outcomeBand", {kWidth / 2.0f, top - 12.0f}, {kWidth, 24.0f});
+  band.fill = band_colour(state.kind);
+
+  OutcomeSheetPart& title = add("outcomeTitle", {kWidth / 2.0f, top - 100.0f}, {inner, 90.0f});
+  title.text = state.title;
+  title.text_color = band_colour(state.kind);
+  title.font_size = 52.0f;
+  title.bold = true;
+
+  const bool boxed = !state.boxed.empty();
+  OutcomeSheetPart& body = add("outcomeBody", {kWidth / 2.0f, top - (boxed ? 270.0f : 340.0f)},
+                               {inner, boxed ? 230.0f : 370.0f});
+  body.text = state.body;
+  body.text_color = kInk;
+  body.font_size = 38.0f;
+
+  if (boxed) {
+    OutcomeSheetPart& box = add("outcomeBoxed", {kWidth / 2.0f, top - 500.0f}, {inner, 170.0f});
+    box.fill = kTextBox;
+    box.text = state.boxed;
+    box.text_color = kInk;
+    box.font_size = 32.0f;
+  }
+
+  if (!state.status.empty()) {
+    OutcomeSheetPart& status = add("outcomeStatus", {kWidth / 2.0f, top - 640.0f}, {inner, 70.0f});
+    status.text = state.status;
+    status.text_color = state.status_failed ? kFailureInk : kMutedInk;
+    status.font_size = 32.0f;
+  }
+
+  // The buttons share one row, the main one first and coloured.
+  const std::size_t count = state.buttons.size();
+  const float gap = 30.0f;
+  const float width =
+      count == 0 ? inner
+                 : (inner - gap * static_cast<float>(count - 1)) / static_cast<float>(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const OutcomeControl control = state.buttons[i];
+    OutcomeSheetPart& button = add(
+        button_name(control),
+        {kMargin + width / 2.0f + static_cast<float>(i) * (width + gap), 110.0f}, {width, 130.0f});
+    const bool main = i == 0 && count > 1;
+    button.fill = main ? kAccent : kSecondaryButton;
+    button.text = button_text(texts, control);
+    button.text_color = main ? Color::white() : kInk;
+    button.bold = main;
+    button.font_size = count > 2 ? 36.0f : 44.0f;
+    button.control = control;
+  }
+  return picture;
+}
+
+void add_to_layer(const OutcomeSheetPicture& picture, engine::Scene& layer) {
+  for (const auto& part : picture) {
+    engine::ScreenObject& o = add_part(part, layer);
+    if (part.control != OutcomeControl::None && part.control != OutcomeControl::Blocker &&
+        part.control != OutcomeControl::Dismiss) {
+      o.add_button();
+    }
+  }
+}
+
+OutcomeSheet::OutcomeSheet(Clipboard clipboard, FolderOpener open_folder)
+    : clipboard_(std::move(clipboard)), open_folder_(std::move(open_folder)) {}
+
+void OutcomeSheet::show(OutcomeSheetState state) {
+  state_ = std::move(state);
+  pressed_.reset();
+}
+
+void OutcomeSheet::show_installed(const std::string& language, const packs::ImportReport& report) {
+  const OutcomeTexts& t = outcome_texts(language);
+  OutcomeSheetState s;
+  s.language = language;
+  if (report.already_installed()) {
+    s.kind = OutcomeSheetState::Kind::AlreadyInstalled;
+    s.title = t.already_title;
+    s.body = already_text(language, report);
+  } else {
+    const bool updated =
+        std::any_of(report.packs.begin(), report.packs.end(), [](const packs::ImportedPack& p) {
+          return p.state == packs::ImportedPack::State::Upgraded;
+        });
+    s.kind = OutcomeSheetState::Kind::Installed;
+    s.title = updated ? t.updated_title : t.installed_title;
+    s.body = installed_text(language, report);
+  }
+  s.buttons = {OutcomeControl::Close};
+  show(std::move(s));
+}
+
+void OutcomeSheet::show_refused(const std::string& language, const packs::Refusal& refusal) {
+  OutcomeSheetState s;
+  s.language = language;
+  s.kind = OutcomeSheetState::Kind::Refused;
+  s.title = outcome_texts(language).refused_title;
+  s.body = refused_text(language, refusal);
+  s.buttons = {OutcomeControl::Close};
+  show(std::move(s));
+}
+
+void OutcomeSheet::show_no_game(const std::string& language, const std::string& saved,
+                                bool no_handler) {
+  const OutcomeTexts& t = outcome_texts(language);
+  OutcomeSheetState s;
+  s.language = language;
+  s.kind = OutcomeSheetState::Kind::NoGame;
+  s.title = t.no_game_title;
+  s.body = t.no_game + (no_handler ? " " + t.no_handler : std::string()) + " " + t.saved_here;
+  s.boxed = saved;
+  s.buttons = {OutcomeControl::OpenFolder, OutcomeControl::CopyPath, OutcomeControl::Close};
+  show(std::move(s));
+}
+
+void OutcomeSheet::show_link_failed(const std::string& language, const std::string& url) {
+  const OutcomeTexts& t = outcome_texts(language);
+  OutcomeSheetState s;
+  s.language = language;
+  s.kind = OutcomeSheetState::Kind::LinkFailed;
+  s.title = t.link_title;
+  s.body = t.link_failed;
+  s.boxed = url;
+  s.buttons = {OutcomeControl::CopyLink, OutcomeControl::Close};
+  show(std::move(s));
+}
+
+OutcomeSheetPicture OutcomeSheet::picture() const {
+  return state_ ? outcome_sheet_picture(*state_) : OutcomeSheetPicture{};
+}
+
+bool OutcomeSheet::press(engine::Vec2 canvas_point) {
+  if (!state_) {
+    return false;
+  }
+  pressed_ = control_at(picture(), canvas_point);
+  over_pressed_ = true;
+  return true;
+}
+
+void OutcomeSheet::move(engine::Vec2 canvas_point) {
+  if (state_ && pressed_) {
+    over_pressed_ = control_at(picture(), canvas_point) == *pressed_;
+  }
+}
+
+bool OutcomeSheet::release(engine::Vec2 canvas_point) {
+  if (!state_) {
+    pressed_.reset();
+    return false;
+  }
+  if (pressed_ && control_at(picture(), canvas_point) == *pressed_) {
+    act(*pressed_);
+  }
+  pressed_.reset();
+  return true;
+}
+
+OutcomeControl OutcomeSheet::pressed() const {
+  return pressed_ && over_pressed_ ? *pressed_ : OutcomeControl::None;
+}
+
+bool OutcomeSheet::back_key() {
+  if (!state_) {
+    return false;
+  }
+  act(OutcomeControl::Close);
+  return true;
+}
+
+void OutcomeSheet::act(OutcomeControl control) {
+  const OutcomeTexts& t = outcome_texts(state_->language);
+  auto tell = [this](const std::string& answer) {
+    if (on_answer) {
+      on_answer(answer);
+    }
+  };
+  switch (control) {
+    case OutcomeControl::CopyLink:
+    case OutcomeControl::CopyPath: {
+      auto copied = clipboard_ ? clipboard_(state_->boxed)
+                               : engine::Result<void>(engine::make_error("no clipboard"));
+      state_->status = copied ? t.copied : t.copy_failed + copied.error().message;
+      state_->status_failed = !copied;
+      tell(std::string(control == OutcomeControl::CopyLink ? "outcome.copy-link"
+                                                           : "outcome.copy-path") +
+           (copied ? "" : " failed: " + copied.error().message));
+      break;
+    }
+    case OutcomeControl::OpenFolder: {
+      const std::string folder = std::filesystem::path(state_->boxed).parent_path().string();
+      auto opened = open_folder_ ? open_folder_(folder)
+                                 : engine::Result<void>(engine::make_error("no file manager"));
+      state_->status = opened ? std::string() : t.open_failed + opened.error().message;
+      state_->status_failed = !opened;
+      tell("outcome.open-folder " + folder + (opened ? "" : " failed: " + opened.error().message));
+      break;
+    }
+    case OutcomeControl::Close:
+    case OutcomeControl::Dismiss:
+      tell("outcome.close");
+      state_.reset();
+      pressed_.reset();
+      break;
+    case OutcomeControl::None:
+    case OutcomeControl::Blocker:
+      break;
+  }
+}
+
+}  // namespace desktop

@@ -1,0 +1,90 @@
+// The desktop's outcome sheets: how a hand-off to the outside world ended, drawn by the host
+// over the app as the share sheet is: an add-on installed into the game, already installed,
+// refused (with the reason), no game found (where the file was saved, with "Open folder" and
+// "Copy path"), or a link no program opened (with "Copy link"). The picture is a pure function
+// of the sheet's state, so layout, hit testing and texts are tested without a window.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/result.hpp"
+#include "hosts/desktop/outcome_texts.hpp"
+#include "hosts/desktop/picture.hpp"
+
+namespace engine {
+class Scene;
+}
+
+namespace desktop {
+
+enum class OutcomeControl {
+  None,
+  Blocker,  // on the panel, and nothing happens
+  Dismiss,  // beside the panel: closes the sheet, as on a phone
+  Close,
+  CopyLink,
+  CopyPath,
+  OpenFolder,
+};
+
+struct OutcomeSheetState {
+  enum class Kind { Installed, AlreadyInstalled, Refused, NoGame, LinkFailed };
+  Kind kind = Kind::Installed;
+  std::string language;
+  std::string title;
+  std::string body;
+  std::string boxed;  // the path or the link, shown in a box and copied whole
+  std::vector<OutcomeControl> buttons;
+  std::string status;  // after a copy or an open: what happened
+  bool status_failed = false;
+};
+
+using OutcomeSheetPart = PicturePart<OutcomeControl>;
+using OutcomeSheetPicture = Picture<OutcomeControl>;
+
+OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state);
+void add_to_layer(const OutcomeSheetPicture& picture, engine::Scene& layer);
+
+class OutcomeSheet {
+ public:
+  using Clipboard = std::function<engine::Result<void>(const std::string& text)>;
+  using FolderOpener = std::function<engine::Result<void>(const std::string& folder)>;
+  OutcomeSheet(Clipboard clipboard, FolderOpener open_folder);
+
+  // Told of every answer the person gives ("outcome.copy-path", "outcome.close"), for the log.
+  std::function<void(const std::string& answer)> on_answer;
+
+  void show_installed(const std::string& language, const packs::ImportReport& report);
+  void show_refused(const std::string& language, const packs::Refusal& refusal);
+  // `saved` is the add-on's copy; `no_handler`: no program took it either.
+  void show_no_game(const std::string& language, const std::string& saved, bool no_handler);
+  void show_link_failed(const std::string& language, const std::string& url);
+
+  bool is_open() const { return state_.has_value(); }
+  const std::optional<OutcomeSheetState>& state() const { return state_; }
+  OutcomeSheetPicture picture() const;
+
+  // The primary pointer, in canvas units; while open the sheet takes every press.
+  bool press(engine::Vec2 canvas_point);
+  void move(engine::Vec2 canvas_point);
+  bool release(engine::Vec2 canvas_point);
+  void cancel() { pressed_.reset(); }
+  OutcomeControl pressed() const;
+  bool back_key();
+
+ private:
+  void show(OutcomeSheetState state);
+  void act(OutcomeControl control);
+
+  Clipboard clipboard_;
+  FolderOpener open_folder_;
+  std::optional<OutcomeSheetState> state_;
+  std::optional<OutcomeControl> pressed_;
+  bool over_pressed_ = false;
+};
+
+}  // namespace desktop

@@ -1,0 +1,87 @@
+// The game-folder flow commands against archives an outside tester hands the headless host with
+// --assets: what the importer refuses is reported with its reason and leaves the folder as it
+// was; what it installs is found by name, kind and version.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/catalogue/app_config.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "packs/pack_writer.hpp"
+#include "tests/packs/pack_fixtures.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kInstallSceneForAddon2 = 16;
+
+class GameCommands : public ::testing::Test {
+ protected:
+  GameCommands() {
+    fs::copy(fs::path(ADDON_PACKAGE_DIR) / "assets", assets(), fs::copy_options::recursive);
+  }
+  fs::path assets() const { return temp_.path() / "assets"; }
+  // Puts `drafts` in place of add-on 2 under its packaged name.
+  void package_as_addon2(const std::vector<packs::PackDraft>& drafts) {
+    ASSERT_TRUE(packs::write_mcaddon(assets() / app::AppConfig::FileName2, drafts).ok());
+  }
+  int run(const std::string& flow) {
+    headless::HeadlessHost::Options o;
+    o.scene = kInstallSceneForAddon2;
+    o.assets_source = assets().string();
+    headless::HeadlessHost host(o, out_);
+    return host.run_text(flow, "test.flow");
+  }
+
+  tests::packs::TempFolder temp_;
+  std::ostringstream out_;
+};
+
+TEST_F(GameCommands, ARefusedImportIsReportedWithItsReasonAndTheFolderUnchanged) {
+  packs::PackDraft world = tests::packs::resource_draft("Sky World", {1, 0, 0});
+  world.manifest.modules[0].type = packs::ModuleType::WorldTemplate;
+  package_as_addon2({world});
+  EXPECT_EQ(run("game present\n"
+                "tap btnOpen\n"
+                "frames 2\n"
+                "expect opened ${AppConfig.FileName2}\n"
+                "expect import-refused \"Sky World is a world template\"\n"
+                "expect no-game-pack \"Sky World\"\n"),
+            0)
+      << out_.str();
+  EXPECT_NE(out_.str().find("CALL import refused \"furniture_plus.mcaddon: it holds something"),
+            std::string::npos)
+      << out_.str();
+}
+
+TEST_F(GameCommands, AnInstalledPackIsFoundByKindNameAndVersionAndNothingElseIs) {
+  package_as_addon2({tests::packs::behaviour_draft("Wands", {2, 1, 0}),
+                     tests::packs::resource_draft("Wands", {2, 1, 0})});
+  EXPECT_EQ(run("game present\n"
+                "tap btnOpen\n"
+                "frames 2\n"
+                "expect game-pack behavior \"Wands\" 2.1.0\n"
+                "expect game-pack resource \"Wands\"\n"),
+            0)
+      << out_.str();
+  // Each of these must fail: the wrong kind, the wrong version, a refusal that did not happen.
+  for (const char* wrong :
+       {"expect game-pack skin \"Wands\"\n", "expect game-pack behavior \"Wands\" 2.0.0\n",
+        "expect import-refused \"anything\"\n"}) {
+    out_.str("");
+    EXPECT_EQ(run(std::string("game present\ntap btnOpen\nframes 2\n") + wrong), 1)
+        << wrong << out_.str();
+  }
+  // Without a game folder the hand-off goes to the system's handler only.
+  out_.str("");
+  EXPECT_EQ(run("tap btnOpen\nframes 2\nexpect opened ${AppConfig.FileName2}\n"
+                "expect no-game-pack \"Wands\"\n"),
+            0)
+      << out_.str();
+  EXPECT_EQ(out_.str().find("CALL import"), std::string::npos);
+}
+
+}  // namespace
