@@ -1,7 +1,10 @@
 // Command-line parsing for the desktop host.
 #include "hosts/desktop/options.hpp"
 
-#include <charconv>
+#include <climits>
+#include <cstdint>
+
+#include "hosts/core/numbers.hpp"
 
 namespace desktop {
 namespace {
@@ -25,15 +28,11 @@ constexpr const char* kUsage =
     "  --help                 show this text\n"
     "Keys: Escape is the phone's back key.\n";
 
-template <typename Int>
-std::optional<Int> parse_whole(const std::string& text) {
-  Int value{};
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) {
-    return std::nullopt;
-  }
-  return value;
+// A whole number from `low` to `high`, the whole word (hosts/core/numbers.hpp).
+std::optional<std::int64_t> parse_whole(const std::string& text, std::int64_t low,
+                                        std::int64_t high) {
+  auto value = hosts::read_whole(text, low, high);
+  return value ? std::optional<std::int64_t>(value.value()) : std::nullopt;
 }
 
 bool is_language_code(const std::string& code) {
@@ -114,11 +113,11 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     }
 
     if (name == "--scene") {
-      const auto n = parse_whole<int>(value);
-      if (!n || *n < 0) {
+      const auto n = parse_whole(value, 0, INT_MAX);
+      if (!n) {
         return error("--scene takes a build index (0 or more), not \"" + value + "\"");
       }
-      o.scene = *n;
+      o.scene = static_cast<int>(*n);
     } else if (name == "--platform") {
       const auto p = parse_platform(value);
       if (!p) {
@@ -139,13 +138,15 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       (name == "--assets" ? o.assets : o.data) = value;
     } else if (name == "--size") {
       const auto x = value.find('x');
-      const auto w = x == std::string::npos ? std::nullopt : parse_whole<int>(value.substr(0, x));
-      const auto h = x == std::string::npos ? std::nullopt : parse_whole<int>(value.substr(x + 1));
-      if (!w || !h || *w < 90 || *h < 160 || *w > 8192 || *h > 8192) {
+      const auto w =
+          x == std::string::npos ? std::nullopt : parse_whole(value.substr(0, x), 90, 8192);
+      const auto h =
+          x == std::string::npos ? std::nullopt : parse_whole(value.substr(x + 1), 160, 8192);
+      if (!w || !h) {
         return error("--size takes WIDTHxHEIGHT from 90x160 to 8192x8192, not \"" + value + "\"");
       }
-      o.width = *w;
-      o.height = *h;
+      o.width = static_cast<int>(*w);
+      o.height = static_cast<int>(*h);
     } else if (name == "--consent-zone") {
       if (value == "gdpr") {
         o.consent_zone = platform::ConsentZone::GDPR;
@@ -155,12 +156,12 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         return error("--consent-zone takes gdpr or none, not \"" + value + "\"");
       }
     } else if (name == "--quit-after-frames") {
-      const auto n = parse_whole<std::uint64_t>(value);
-      if (!n || *n == 0) {
+      const auto n = parse_whole(value, 1, INT64_MAX);
+      if (!n) {
         return error("--quit-after-frames takes a number of frames (1 or more), not \"" + value +
                      "\"");
       }
-      o.quit_after_frames = *n;
+      o.quit_after_frames = static_cast<std::uint64_t>(*n);
     }
   }
   return parsed;

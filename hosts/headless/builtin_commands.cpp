@@ -1,16 +1,25 @@
-// The flow commands every build has: time, device, input, process state, log and screen.
-#include <charconv>
+// The flow commands every build has: time, device, input, process state and screen, one
+// function per group.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/core/hex.hpp"
 #include "engine/core/process_state.hpp"
+#include "hosts/headless/flow_runner.hpp"
 #include "hosts/headless/flow_values.hpp"
 #include "hosts/headless/headless_host.hpp"
 
 namespace headless {
 namespace {
+
+using Why = std::optional<std::string>;
+
+constexpr double kMaxWaitSeconds = 1e6;
+constexpr int kMaxFrames = 10'000'000;
+// The largest screen a flow may set; a screenshot holds it whole in memory.
+constexpr int kMaxResolution = 16384;
 
 // Floats compare as printed with 7 significant digits, so `0.9999993` names a float exactly.
 std::string seven_digits(float value) {
@@ -58,366 +67,504 @@ std::optional<platform::RuntimePlatform> parse_platform(const std::string& name)
   return std::nullopt;
 }
 
-std::optional<std::string> need_number(const std::string& text, double low, double high) {
-  auto value = parse_number(text);
-  if (!value || *value < low || *value > high) {
-    return text + " is not a number from " + seven_digits(static_cast<float>(low)) + " to " +
-           seven_digits(static_cast<float>(high));
+std::optional<platform::Resolution> parse_resolution(const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  const auto w = int_in(text.substr(0, x), 1, kMaxResolution);
+  const auto h = int_in(text.substr(x + 1), 1, kMaxResolution);
+  if (!w || !h) {
+    return std::nullopt;
+  }
+  return platform::Resolution{*w, *h};
 }
 
 // A float read off the screen against the flow's number, both as printed with 7 digits.
 Verdict same_float(float found, const std::string& want) {
   const std::string printed = seven_digits(found);
-  return printed == seven_digits(static_cast<float>(*parse_number(want))) ? Verdict::pass()
-                                                                          : Verdict::fail(printed);
+  const auto value = number_in(want, -kFloatLimit, kFloatLimit);
+  return printed == seven_digits(static_cast<float>(*value)) ? Verdict::pass()
+                                                             : Verdict::fail(printed);
+}
+
+Why second_is_float(const HeadlessHost&, const Args& a) {
+  return need_number(a[1], -kFloatLimit, kFloatLimit);
+}
+
+// `call OPERATION [ARG]`: the operation and the component it runs on.
+struct CallTarget {
+  const engine::Operation* operation = nullptr;
+  std::string object;  // NAME of NAME:Component.operation; empty for the first component
+};
+
+CallTarget call_target(const HeadlessHost& h, const std::string& word) {
+  const auto colon = word.find(':');
+  const std::string name = colon == std::string::npos ? word : word.substr(colon + 1);
+  // get() throws with the class's known operations named.
+  return {&h.operations().get(name), colon == std::string::npos ? "" : word.substr(0, colon)};
+}
+
+Verdict show_state(HeadlessHost& h, const std::string& name, bool want) {
+  return h.with_object(name, [&](engine::ScreenObject& o) {
+    if (o.shown() == want) {
+      return Verdict::pass();
+    }
+    return Verdict::fail(name + (o.shown() ? " is shown" : " is hidden"));
+  });
 }
 
 }  // namespace
 
-void add_builtin_commands(HeadlessHost& host) {
-  HeadlessHost* h = &host;
-  const auto second_is_number = [](const Args& a) -> std::optional<std::string> {
-    if (!parse_number(a[1]))
-      return a[1] + " is not a number";
-    return std::nullopt;
-  };
+void add_time_commands(FlowRunner& runner) {
+  runner.add({.name = "wait",
+              .group = CommandGroup::Time,
+              .usage = "wait SECONDS",
+              .help = "run frames until at least SECONDS of simulated time passed",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&,
+                          const Args& a) { return need_number(a[0], 0, kMaxWaitSeconds); },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    h.run_for(engine::seconds_to_ticks(*number_in(a[0], 0, kMaxWaitSeconds)));
+                    return Verdict::pass();
+                  }});
+  runner.add(
+      {.name = "frames",
+       .group = CommandGroup::Time,
+       .usage = "frames N",
+       .help = "run exactly N frames",
+       .min_args = 1,
+       .max_args = 1,
+       .check = [](const HeadlessHost&, const Args& a) { return need_int(a[0], 0, kMaxFrames); },
+       .run =
+           [](HeadlessHost& h, const Args& a) {
+             h.run_frames(*int_in(a[0], 0, kMaxFrames));
+             return Verdict::pass();
+           }});
+}
 
-  // Time
-  host.add_command({"wait", 1, 1, false, [](const Args& a) { return need_number(a[0], 0, 1e6); },
-                    [h](const Args& a) {
-                      h->run_for(engine::seconds_to_ticks(*parse_number(a[0])));
-                      return Verdict::pass();
-                    }});
-  host.add_command({"frames", 1, 1, false,
-                    [](const Args& a) -> std::optional<std::string> {
-                      auto n = parse_int(a[0]);
-                      if (!n || *n < 0)
-                        return a[0] + " is not a whole number of frames";
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
-                      h->run_frames(*parse_int(a[0]));
-                      return Verdict::pass();
-                    }});
-
-  // Device
-  host.add_command({"language", 1, 1, false,
-                    [](const Args& a) -> std::optional<std::string> {
-                      const auto& c = a[0];
-                      if (c.size() != 2 || !std::islower(static_cast<unsigned char>(c[0])) ||
-                          !std::islower(static_cast<unsigned char>(c[1]))) {
-                        return c + " is not an ISO 639-1 code (two lower-case letters)";
-                      }
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
-                      h->device().set_language(a[0]);
-                      return Verdict::pass();
-                    }});
-  host.add_command({"platform", 1, 1, false,
-                    [](const Args& a) -> std::optional<std::string> {
-                      if (!parse_platform(a[0])) {
-                        return a[0] +
-                               " is not a platform (android, windows-editor, linux, ios, "
-                               "windows)";
-                      }
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
-                      h->device().set_platform(*parse_platform(a[0]));
-                      return Verdict::pass();
-                    }});
-  host.add_command({"resolution", 1, 1, false,
-                    [](const Args& a) -> std::optional<std::string> {
-                      const auto x = a[0].find('x');
-                      auto w = parse_int(a[0].substr(0, x));
-                      auto hh =
-                          x == std::string::npos ? std::nullopt : parse_int(a[0].substr(x + 1));
-                      if (!w || !hh || *w <= 0 || *hh <= 0)
-                        return a[0] + " is not WIDTHxHEIGHT";
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
-                      const auto x = a[0].find('x');
-                      h->device().set_resolution(
-                          {*parse_int(a[0].substr(0, x)), *parse_int(a[0].substr(x + 1))});
-                      return Verdict::pass();
-                    }});
-  host.add_command({"package", 1, 1, false, nullptr, [h](const Args& a) {
-                      h->device().set_package(a[0]);
-                      return Verdict::pass();
-                    }});
-
-  // Input
-  host.add_command({"tap", 1, 1, false, nullptr, [h](const Args& a) {
-                      Verdict why;
-                      engine::ScreenObject* o = h->find_object(a[0], why);
-                      if (!o)
-                        return why;
-                      if (!o->shown())
-                        return Verdict::fail(a[0] + " is not shown");
-                      if (!o->button())
-                        return Verdict::fail(a[0] + " has no button");
-                      h->next_input().events.push_back(engine::TapEvent{o});
-                      return Verdict::pass();
-                    }});
-  host.add_command({"back", 0, 0, false, nullptr, [h](const Args&) {
-                      h->next_input().back_key_down = true;
-                      return Verdict::pass();
-                    }});
-  host.add_command({"pointer", 0, 0, false, nullptr, [h](const Args&) {
-                      h->next_input().pointer_down = true;
-                      return Verdict::pass();
-                    }});
-  host.add_command(
-      {"drag", 3, 3, false,
-       [](const Args& a) -> std::optional<std::string> {
-         if (!parse_number(a[1]) || !parse_number(a[2])) {
-           return "DX and DY must be numbers";
+void add_device_commands(FlowRunner& runner) {
+  runner.add({.name = "language",
+              .group = CommandGroup::Device,
+              .usage = "language CODE",
+              .help = "the system language from now on (ISO 639-1: en, ru, es, pt, ar, ...)",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                const auto& c = a[0];
+                if (c.size() != 2 || !std::islower(static_cast<unsigned char>(c[0])) ||
+                    !std::islower(static_cast<unsigned char>(c[1]))) {
+                  return c + " is not an ISO 639-1 code (two lower-case letters)";
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    h.device().set_language(a[0]);
+                    return Verdict::pass();
+                  }});
+  runner.add(
+      {.name = "platform",
+       .group = CommandGroup::Device,
+       .usage = "platform NAME",
+       .help = "the running platform: android (default), windows-editor, linux, ios, windows",
+       .min_args = 1,
+       .max_args = 1,
+       .check = [](const HeadlessHost&, const Args& a) -> Why {
+         if (!parse_platform(a[0])) {
+           return a[0] + " is not a platform (android, windows-editor, linux, ios, windows)";
          }
          return std::nullopt;
        },
-       [h](const Args& a) {
-         Verdict why;
-         engine::ScreenObject* o = h->find_object(a[0], why);
-         if (!o)
-           return why;
-         h->next_input().events.push_back(engine::DragEvent{
-             o,
-             {static_cast<float>(*parse_number(a[1])), static_cast<float>(*parse_number(a[2]))},
-             true});
-         return Verdict::pass();
-       }});
-  host.add_command(
-      {"call", 1, 2, false,
-       [h](const Args& a) -> std::optional<std::string> {
-         const auto colon = a[0].find(':');
-         const std::string op_name = colon == std::string::npos ? a[0] : a[0].substr(colon + 1);
+       .run =
+           [](HeadlessHost& h, const Args& a) {
+             h.device().set_platform(*parse_platform(a[0]));
+             return Verdict::pass();
+           }});
+  runner.add({.name = "resolution",
+              .group = CommandGroup::Device,
+              .usage = "resolution WxH",
+              .help = "the screen's current resolution (default 1080x1920)",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                if (!parse_resolution(a[0])) {
+                  return a[0] + " is not WIDTHxHEIGHT, each a whole number from 1 to " +
+                         std::to_string(kMaxResolution);
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    h.device().set_resolution(*parse_resolution(a[0]));
+                    return Verdict::pass();
+                  }});
+  runner.add({.name = "package",
+              .group = CommandGroup::Device,
+              .usage = "package ID",
+              .help = "the app's package identifier (default: the build's)",
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) {
+                h.device().set_package(a[0]);
+                return Verdict::pass();
+              }});
+}
+
+void add_input_commands(FlowRunner& runner) {
+  runner.add({.name = "tap",
+              .group = CommandGroup::Input,
+              .usage = "tap NAME",
+              .help = "a press and release on the button of that shown object",
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) {
+                return h.with_object(a[0], [&](engine::ScreenObject& o) {
+                  if (!o.shown())
+                    return Verdict::fail(a[0] + " is not shown");
+                  if (!o.button())
+                    return Verdict::fail(a[0] + " has no button");
+                  h.next_input().events.push_back(engine::TapEvent{&o});
+                  return Verdict::pass();
+                });
+              }});
+  runner.add({.name = "back",
+              .group = CommandGroup::Input,
+              .usage = "back",
+              .help = "the back key goes down in the next frame",
+              .run = [](HeadlessHost& h, const Args&) {
+                h.next_input().back_key_down = true;
+                return Verdict::pass();
+              }});
+  runner.add({.name = "pointer",
+              .group = CommandGroup::Input,
+              .usage = "pointer",
+              .help = "the primary pointer goes down in the next frame (anywhere)",
+              .run = [](HeadlessHost& h, const Args&) {
+                h.next_input().pointer_down = true;
+                return Verdict::pass();
+              }});
+  runner.add({.name = "drag",
+              .group = CommandGroup::Input,
+              .usage = "drag NAME DX DY",
+              .help = "one begin-drag and one drag event with that delta (screen pixels, y up)",
+              .min_args = 3,
+              .max_args = 3,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                if (auto why = need_number(a[1], -kFloatLimit, kFloatLimit)) {
+                  return "DX: " + *why;
+                }
+                if (auto why = need_number(a[2], -kFloatLimit, kFloatLimit)) {
+                  return "DY: " + *why;
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    return h.with_object(a[0], [&](engine::ScreenObject& o) {
+                      const engine::Vec2 delta{
+                          static_cast<float>(*number_in(a[1], -kFloatLimit, kFloatLimit)),
+                          static_cast<float>(*number_in(a[2], -kFloatLimit, kFloatLimit))};
+                      h.next_input().events.push_back(engine::DragEvent{&o, delta, true});
+                      return Verdict::pass();
+                    });
+                  }});
+  runner.add(
+      {.name = "call",
+       .group = CommandGroup::Input,
+       .usage = "call OPERATION [ARG]",
+       .help = "calls Component.operation (or NAME:Component.operation) in the next frame",
+       .min_args = 1,
+       .max_args = 2,
+       .check = [](const HeadlessHost& h, const Args& a) -> Why {
          const engine::Operation* op = nullptr;
          try {
-           op = &h->operations().get(op_name);  // the error names the class's known operations
+           op = call_target(h, a[0]).operation;
          } catch (const std::exception& e) {
            return std::string(e.what());
          }
+         const std::string& name = op->name;
          if (op->arg_kind == engine::ArgKind::None && a.size() == 2) {
-           return op_name + " takes no argument";
+           return name + " takes no argument";
          }
          if (op->arg_kind != engine::ArgKind::None && a.size() == 1) {
-           return op_name + " takes an argument";
+           return name + " takes an argument";
          }
-         if (op->arg_kind == engine::ArgKind::Int && !parse_int(a[1])) {
-           return op_name + " takes an integer, not " + a[1];
+         if (op->arg_kind == engine::ArgKind::Int) {
+           if (auto why = need_int(a[1])) {
+             return name + " takes an integer: " + *why;
+           }
          }
          return std::nullopt;
        },
-       [h](const Args& a) {
-         const auto colon = a[0].find(':');
-         const std::string op_name = colon == std::string::npos ? a[0] : a[0].substr(colon + 1);
-         const engine::Operation& op = h->operations().get(op_name);
-         if (!h->scene())
-           return Verdict::fail("no scene is loaded");
-         engine::Component* target = nullptr;
-         if (colon != std::string::npos) {
-           Verdict why;
-           engine::ScreenObject* o = h->find_object(a[0].substr(0, colon), why);
-           if (!o)
-             return why;
-           for (const auto& c : o->components()) {
-             if (op.accepts(*c)) {
-               target = c.get();
-               break;
+       .run =
+           [](HeadlessHost& h, const Args& a) {
+             const CallTarget call = call_target(h, a[0]);
+             const engine::Operation& op = *call.operation;
+             if (!h.scene())
+               return Verdict::fail("no scene is loaded");
+             engine::Component* target = nullptr;
+             if (!call.object.empty()) {
+               Verdict found = h.with_object(call.object, [&](engine::ScreenObject& o) {
+                 for (const auto& c : o.components()) {
+                   if (op.accepts(*c)) {
+                     target = c.get();
+                     return Verdict::pass();
+                   }
+                 }
+                 return Verdict::fail(o.name() + " has no " + op.class_name);
+               });
+               if (!found.ok)
+                 return found;
+             } else {
+               target = h.scene()->find_component(op.class_name);
+               if (!target) {
+                 return Verdict::fail("no " + op.class_name + " in scene " +
+                                      std::to_string(h.scene()->build_index()));
+               }
              }
-           }
-           if (!target)
-             return Verdict::fail(o->name() + " has no " + op.class_name);
-         } else {
-           target = h->scene()->find_component(op.class_name);
-           if (!target) {
-             return Verdict::fail("no " + op.class_name + " in scene " +
-                                  std::to_string(h->scene()->build_index()));
-           }
-         }
-         engine::OperationArg arg;
-         if (op.arg_kind == engine::ArgKind::Object) {
-           Verdict why;
-           engine::ScreenObject* o = h->find_object(a[1], why);
-           if (!o)
-             return why;
-           arg = o;
-         } else if (op.arg_kind == engine::ArgKind::Int) {
-           arg = *parse_int(a[1]);
-         }
-         h->next_input().events.push_back(engine::CallEvent{engine::Binding{&op, target, arg}});
-         h->run_frame();
-         return Verdict::pass();
-       }});
+             engine::OperationArg arg;
+             if (op.arg_kind == engine::ArgKind::Object) {
+               Verdict found = h.with_object(a[1], [&](engine::ScreenObject& o) {
+                 arg = &o;
+                 return Verdict::pass();
+               });
+               if (!found.ok)
+                 return found;
+             } else if (op.arg_kind == engine::ArgKind::Int) {
+               arg = *int_in(a[1]);
+             }
+             h.next_input().events.push_back(engine::CallEvent{engine::Binding{&op, target, arg}});
+             h.run_frame();
+             return Verdict::pass();
+           }});
+}
 
-  // Process-wide state
-  host.add_command({"set", 2, 2, false,
-                    [](const Args& a) -> std::optional<std::string> {
-                      if (!engine::ProcessState::instance().contains(a[0])) {
-                        return "no process state named " + a[0];
-                      }
-                      return std::nullopt;
-                    },
-                    [](const Args& a) {
-                      auto r = engine::ProcessState::instance().set(a[0], a[1]);
-                      return r ? Verdict::pass() : Verdict::fail(r.error().message);
-                    }});
-  host.add_command({"expect var", 2, 2, true,
-                    [](const Args& a) -> std::optional<std::string> {
-                      if (!engine::ProcessState::instance().get(a[0])) {
-                        return "no process state named " + a[0];
-                      }
-                      return std::nullopt;
-                    },
-                    [](const Args& a) {
-                      const auto value = *engine::ProcessState::instance().get(a[0]);
-                      return value == a[1] ? Verdict::pass() : Verdict::fail(a[0] + " is " + value);
-                    }});
+void add_state_commands(FlowRunner& runner) {
+  runner.add({.name = "set",
+              .group = CommandGroup::State,
+              .usage = "set VAR VALUE",
+              .help = "sets a process-wide field by its name (SaveSkin.isSkin3 true)",
+              .min_args = 2,
+              .max_args = 2,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                if (!engine::ProcessState::instance().contains(a[0])) {
+                  return "no process state named " + a[0];
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost&, const Args& a) {
+                    auto r = engine::ProcessState::instance().set(a[0], a[1]);
+                    return r ? Verdict::pass() : Verdict::fail(r.error().message);
+                  }});
+  runner.add({.name = "expect var",
+              .group = CommandGroup::State,
+              .usage = "expect var VAR VALUE",
+              .help = "a process-wide field holds VALUE (true/false, decimal integers)",
+              .kind = CommandKind::Expect,
+              .min_args = 2,
+              .max_args = 2,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                if (!engine::ProcessState::instance().get(a[0])) {
+                  return "no process state named " + a[0];
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost&, const Args& a) {
+                    const auto value = *engine::ProcessState::instance().get(a[0]);
+                    return value == a[1] ? Verdict::pass() : Verdict::fail(a[0] + " is " + value);
+                  }});
+}
 
-  // Log
-  host.add_command({"expect log", 1, 1, true, nullptr, [h](const Args& a) {
-                      const auto& lines = h->log_lines();
-                      for (std::size_t i = h->log_cursor(); i < lines.size(); ++i) {
-                        if (lines[i] == a[0]) {
-                          h->log_cursor() = i + 1;
-                          return Verdict::pass();
-                        }
-                      }
-                      std::string tail = "no such line";
-                      if (h->log_cursor() < lines.size()) {
-                        tail +=
-                            "; next line after the last match: \"" + lines[h->log_cursor()] + "\"";
-                      }
-                      return Verdict::fail(tail);
-                    }});
-  host.add_command({"expect no-log", 1, 1, true, nullptr, [h](const Args& a) {
-                      const auto& lines = h->log_lines();
-                      for (std::size_t i = h->log_cursor(); i < lines.size(); ++i) {
-                        if (lines[i] == a[0]) {
-                          return Verdict::fail("the line was written (log line " +
-                                               std::to_string(i + 1) + ")");
-                        }
-                      }
-                      return Verdict::pass();
-                    }});
+void add_outside_commands(FlowRunner& runner) {
+  runner.add({.name = "expect url",
+              .group = CommandGroup::Files,
+              .usage = "expect url \"URL\"",
+              .help = "the system was asked to open exactly URL since the previous expect url",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) {
+                auto& urls = h.device().urls;
+                std::string found = "no such URL was opened";
+                bool first = true;
+                for (const auto& url : urls.unread()) {
+                  found += (first ? "; opened: \"" : ", \"") + url + "\"";
+                  first = false;
+                }
+                return urls.take([&](const std::string& url) { return url == a[0]; })
+                           ? Verdict::pass()
+                           : Verdict::fail(found);
+              }});
+  runner.add({.name = "expect log",
+              .group = CommandGroup::Files,
+              .usage = "expect log \"TEXT\"",
+              .help = "a log line equal to TEXT was written after the previous expect log's match",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) {
+                const auto unread = h.log().unread();
+                if (h.log().take([&](const std::string& line) { return line == a[0]; })) {
+                  return Verdict::pass();
+                }
+                std::string tail = "no such line";
+                if (!unread.empty()) {
+                  tail += "; next line after the last match: \"" + unread.front() + "\"";
+                }
+                return Verdict::fail(tail);
+              }});
+  runner.add({.name = "expect no-log",
+              .group = CommandGroup::Files,
+              .usage = "expect no-log \"TEXT\"",
+              .help = "no log line equal to TEXT was written after the previous expect log's match",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) {
+                const auto found =
+                    h.log().find_unread([&](const std::string& line) { return line == a[0]; });
+                if (found) {
+                  return Verdict::fail("the line was written (log line " +
+                                       std::to_string(*found + 1) + ")");
+                }
+                return Verdict::pass();
+              }});
+}
 
-  // The outside world
-  host.add_command({"expect url", 1, 1, true, nullptr, [h](const Args& a) {
-                      auto& urls = h->device().opened_urls;
-                      // Each expect url consumes the calls up to its match.
-                      for (std::size_t i = h->url_cursor(); i < urls.size(); ++i) {
-                        if (urls[i] == a[0]) {
-                          h->url_cursor() = i + 1;
-                          return Verdict::pass();
-                        }
-                      }
-                      std::string found = "no such URL was opened";
-                      for (std::size_t i = h->url_cursor(); i < urls.size(); ++i) {
-                        found += (i == h->url_cursor() ? "; opened: \"" : ", \"") + urls[i] + "\"";
-                      }
-                      return Verdict::fail(found);
-                    }});
-
-  // Screen
-  auto shown_check = [h](bool want) {
-    return [h, want](const Args& a) {
-      Verdict why;
-      engine::ScreenObject* o = h->find_object(a[0], why);
-      if (!o)
-        return why;
-      if (o->shown() == want)
-        return Verdict::pass();
-      return Verdict::fail(a[0] + (o->shown() ? " is shown" : " is hidden"));
-    };
-  };
-  host.add_command({"expect shown", 1, 1, true, nullptr, shown_check(true)});
-  host.add_command({"expect hidden", 1, 1, true, nullptr, shown_check(false)});
-  host.add_command({"expect text", 2, 2, true, nullptr, [h](const Args& a) {
-                      Verdict why;
-                      engine::ScreenObject* o = h->find_object(a[0], why);
-                      if (!o)
-                        return why;
-                      if (!o->text())
-                        return Verdict::fail(a[0] + " has no text element");
-                      if (o->text()->text() == a[1])
-                        return Verdict::pass();
-                      return Verdict::fail("\"" + o->text()->text() + "\"");
-                    }});
-  host.add_command({"expect fill", 2, 2, true, second_is_number, [h](const Args& a) {
-                      Verdict why;
-                      engine::ScreenObject* o = h->find_object(a[0], why);
-                      if (!o)
-                        return why;
-                      if (!o->image())
-                        return Verdict::fail(a[0] + " has no image element");
-                      return same_float(o->image()->fill_amount(), a[1]);
-                    }});
-  host.add_command({"expect color", 2, 2, true,
-                    [](const Args& a) -> std::optional<std::string> {
-                      if (!is_hex_color(a[1]))
-                        return a[1] + " is not #RRGGBB";
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
-                      Verdict why;
-                      engine::ScreenObject* o = h->find_object(a[0], why);
-                      if (!o)
-                        return why;
+void add_screen_commands(FlowRunner& runner) {
+  runner.add({.name = "expect shown",
+              .group = CommandGroup::Screen,
+              .usage = "expect shown NAME",
+              .help = "the object is active in the scene hierarchy",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) { return show_state(h, a[0], true); }});
+  runner.add({.name = "expect hidden",
+              .group = CommandGroup::Screen,
+              .usage = "expect hidden NAME",
+              .help = "the object is not active in the scene hierarchy",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) { return show_state(h, a[0], false); }});
+  runner.add({.name = "expect text",
+              .group = CommandGroup::Screen,
+              .usage = "expect text NAME \"TEXT\"",
+              .help = "the text element on NAME reads exactly TEXT",
+              .kind = CommandKind::Expect,
+              .min_args = 2,
+              .max_args = 2,
+              .run = [](HeadlessHost& h, const Args& a) {
+                return h.with_object(a[0], [&](engine::ScreenObject& o) {
+                  if (!o.text())
+                    return Verdict::fail(a[0] + " has no text element");
+                  if (o.text()->text() == a[1])
+                    return Verdict::pass();
+                  return Verdict::fail("\"" + o.text()->text() + "\"");
+                });
+              }});
+  runner.add({.name = "expect fill",
+              .group = CommandGroup::Screen,
+              .usage = "expect fill NAME VALUE",
+              .help = "the image's fill amount, printed with 7 significant digits, is VALUE",
+              .kind = CommandKind::Expect,
+              .min_args = 2,
+              .max_args = 2,
+              .check = second_is_float,
+              .run = [](HeadlessHost& h, const Args& a) {
+                return h.with_object(a[0], [&](engine::ScreenObject& o) {
+                  if (!o.image())
+                    return Verdict::fail(a[0] + " has no image element");
+                  return same_float(o.image()->fill_amount(), a[1]);
+                });
+              }});
+  runner.add({.name = "expect color",
+              .group = CommandGroup::Screen,
+              .usage = "expect color NAME #RRGGBB",
+              .help = "the colour of the text or image element on NAME",
+              .kind = CommandKind::Expect,
+              .min_args = 2,
+              .max_args = 2,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                if (!is_hex_color(a[1]))
+                  return a[1] + " is not #RRGGBB";
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    return h.with_object(a[0], [&](engine::ScreenObject& o) {
                       std::string found;
-                      if (o->text()) {
-                        found = hex_color(o->text()->color());
-                      } else if (o->image()) {
-                        found = hex_color(o->image()->color());
-                      } else if (o->raw_image()) {
-                        found = hex_color(o->raw_image()->color());
+                      if (o.text()) {
+                        found = hex_color(o.text()->color());
+                      } else if (o.image()) {
+                        found = hex_color(o.image()->color());
+                      } else if (o.raw_image()) {
+                        found = hex_color(o.raw_image()->color());
                       } else {
                         return Verdict::fail(a[0] + " has no text or image element");
                       }
                       return found == upper(a[1]) ? Verdict::pass() : Verdict::fail(found);
-                    }});
-  host.add_command({"expect y", 2, 2, true, second_is_number, [h](const Args& a) {
-                      Verdict why;
-                      engine::ScreenObject* o = h->find_object(a[0], why);
-                      if (!o)
-                        return why;
-                      return same_float(o->local_position().y, a[1]);
-                    }});
-  host.add_command({"expect scene", 1, 1, true,
-                    [](const Args& a) -> std::optional<std::string> {
-                      if (!parse_int(a[0]))
-                        return a[0] + " is not a build index";
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
-                      if (!h->scene())
-                        return Verdict::fail("no scene is loaded");
-                      const int index = h->scene()->build_index();
-                      return index == *parse_int(a[0])
-                                 ? Verdict::pass()
-                                 : Verdict::fail("scene " + std::to_string(index));
-                    }});
-  host.add_command({"screenshot", 1, 1, false,
-                    [](const Args& a) -> std::optional<std::string> {
-                      if (a[0].find('/') != std::string::npos || a[0] == "." || a[0] == "..") {
-                        return "the screenshot's name must be a plain file name";
-                      }
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
-                      if (h->screenshots_dir().empty())
-                        return Verdict::pass();
-                      if (!h->screenshot) {
-                        return Verdict::fail("this build has no renderer to take screenshots");
-                      }
-                      std::filesystem::create_directories(h->screenshots_dir());
-                      auto r = h->screenshot(
-                          (std::filesystem::path(h->screenshots_dir()) / a[0]).string());
-                      return r ? Verdict::pass() : Verdict::fail(r.error().message);
-                    }});
+                    });
+                  }});
+  runner.add({.name = "expect y",
+              .group = CommandGroup::Screen,
+              .usage = "expect y NAME VALUE",
+              .help = "the local position's y, printed with 7 significant digits, is VALUE",
+              .kind = CommandKind::Expect,
+              .min_args = 2,
+              .max_args = 2,
+              .check = second_is_float,
+              .run = [](HeadlessHost& h, const Args& a) {
+                return h.with_object(a[0], [&](engine::ScreenObject& o) {
+                  return same_float(o.local_position().y, a[1]);
+                });
+              }});
+  runner.add({.name = "expect scene",
+              .group = CommandGroup::Screen,
+              .usage = "expect scene N",
+              .help = "the loaded scene's build index",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) { return need_int(a[0]); },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    if (!h.scene())
+                      return Verdict::fail("no scene is loaded");
+                    const int index = h.scene()->build_index();
+                    return index == *int_in(a[0]) ? Verdict::pass()
+                                                  : Verdict::fail("scene " + std::to_string(index));
+                  }});
+  runner.add({.name = "screenshot",
+              .group = CommandGroup::Screen,
+              .usage = "screenshot FILE",
+              .help = "writes the current frame as a PNG into the --screenshots folder",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                if (a[0].find('/') != std::string::npos || a[0] == "." || a[0] == "..") {
+                  return "the screenshot's name must be a plain file name";
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    if (h.screenshots_dir().empty())
+                      return Verdict::pass();
+                    if (!h.screenshot) {
+                      return Verdict::fail("this build has no renderer to take screenshots");
+                    }
+                    std::filesystem::create_directories(h.screenshots_dir());
+                    auto r =
+                        h.screenshot((std::filesystem::path(h.screenshots_dir()) / a[0]).string());
+                    return r ? Verdict::pass() : Verdict::fail(r.error().message);
+                  }});
 }
 
 }  // namespace headless

@@ -5,12 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "hosts/headless/flow_runner.hpp"
 #include "hosts/headless/flow_values.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
 
 namespace headless {
 namespace {
+
+constexpr double kMaxLatencySeconds = 3600;
 
 // A value by the name the manager prints for it ("TRUE", "GDPR", "PERSONALIZED", ...).
 template <typename Enum, std::size_t N>
@@ -59,9 +62,9 @@ ParsedInfo parse_info(const Args& a) {
     if (a.size() != 3) {
       return fail("write `consent info fail CODE \"REASON\"`");
     }
-    auto code = parse_int(a[1]);
+    auto code = int_in(a[1]);
     if (!code) {
-      return fail(a[1] + " is not an integer code");
+      return fail(*need_int(a[1]));
     }
     out.answer.kind = sdk::ConsentInfoAnswer::Kind::Fail;
     out.answer.error = {a[2], *code};
@@ -111,31 +114,43 @@ ParsedInfo parse_info(const Args& a) {
 
 }  // namespace
 
-void add_consent_commands(HeadlessHost& host) {
-  HeadlessHost* h = &host;
-
-  host.add_command({"consent info", 1, 4, false, [](const Args& a) { return parse_info(a).error; },
-                    [h](const Args& a) {
-                      h->consent().set_info_answer(parse_info(a).answer);
-                      return Verdict::pass();
-                    }});
-
-  host.add_command({"consent latency", 1, 1, false,
-                    [](const Args& a) -> std::optional<std::string> {
-                      auto s = parse_number(a[0]);
-                      if (!s || *s < 0 || *s > 3600) {
-                        return a[0] + " is not a number of seconds from 0 to 3600";
-                      }
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
-                      h->consent().set_latency(engine::seconds_to_ticks(*parse_number(a[0])));
-                      return Verdict::pass();
-                    }});
-
-  host.add_command(
-      {"consent form", 1, 2, false,
-       [](const Args& a) -> std::optional<std::string> {
+void add_consent_commands(FlowRunner& runner) {
+  using Why = std::optional<std::string>;
+  runner.add({.name = "consent info",
+              .group = CommandGroup::Consent,
+              .usage = "consent info ok dialog=TRUE|FALSE|UNKNOWN [zone=Z] [status=S] | "
+                       "fail CODE \"REASON\" | silent",
+              .help = "how the next consent information request is answered",
+              .min_args = 1,
+              .max_args = 4,
+              .check = [](const HeadlessHost&, const Args& a) { return parse_info(a).error; },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    h.consent().set_info_answer(parse_info(a).answer);
+                    return Verdict::pass();
+                  }});
+  runner.add({.name = "consent latency",
+              .group = CommandGroup::Consent,
+              .usage = "consent latency SECONDS",
+              .help = "how long the manager takes to answer and to load the form (default 0.5)",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&,
+                          const Args& a) { return need_number(a[0], 0, kMaxLatencySeconds); },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    h.consent().set_latency(
+                        engine::seconds_to_ticks(*number_in(a[0], 0, kMaxLatencySeconds)));
+                    return Verdict::pass();
+                  }});
+  runner.add(
+      {.name = "consent form",
+       .group = CommandGroup::Consent,
+       .usage = "consent form ok | consent form error \"REASON\"",
+       .help = "how the form load ends (default ok)",
+       .min_args = 1,
+       .max_args = 2,
+       .check = [](const HeadlessHost&, const Args& a) -> Why {
          if (a[0] == "ok" && a.size() == 1) {
            return std::nullopt;
          }
@@ -144,41 +159,53 @@ void add_consent_commands(HeadlessHost& host) {
          }
          return std::string("write `consent form ok` or `consent form error ") + "\"REASON\"`";
        },
-       [h](const Args& a) {
-         h->consent().set_form_load_error(a[0] == "ok" ? std::nullopt : std::optional(a[1]));
-         return Verdict::pass();
-       }});
-
-  host.add_command({"consent close", 1, 1, false,
-                    [](const Args& a) -> std::optional<std::string> {
-                      if (!by_name(a[0], kChoices)) {
-                        return a[0] +
-                               " is not PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED";
-                      }
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
-                      if (h->consent().close_form(*by_name(a[0], kChoices))) {
-                        return Verdict::pass();
-                      }
-                      return Verdict::fail("no consent form is on screen to close");
-                    }});
-
-  host.add_command({"expect consent-form", 1, 1, true,
-                    [](const Args& a) -> std::optional<std::string> {
-                      if (a[0] != "shown" && a[0] != "hidden") {
-                        return a[0] + " is not shown or hidden";
-                      }
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
-                      const bool shown = h->consent().form_on_screen().has_value();
-                      if (shown == (a[0] == "shown")) {
-                        return Verdict::pass();
-                      }
-                      return Verdict::fail(shown ? "the consent form is shown"
-                                                 : "no consent form is shown");
-                    }});
+       .run =
+           [](HeadlessHost& h, const Args& a) {
+             h.consent().set_form_load_error(a[0] == "ok" ? std::nullopt : std::optional(a[1]));
+             return Verdict::pass();
+           }});
+  runner.add({.name = "consent close",
+              .group = CommandGroup::Consent,
+              .usage = "consent close STATUS",
+              .help = "the person closes the shown form with PERSONALIZED, NON_PERSONALIZED or "
+                      "PARTLY_PERSONALIZED",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                if (!by_name(a[0], kChoices)) {
+                  return a[0] + " is not PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED";
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    if (h.consent().close_form(*by_name(a[0], kChoices))) {
+                      return Verdict::pass();
+                    }
+                    return Verdict::fail("no consent form is on screen to close");
+                  }});
+  runner.add({.name = "expect consent-form",
+              .group = CommandGroup::Consent,
+              .usage = "expect consent-form shown|hidden",
+              .help = "whether the consent form is on screen",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                if (a[0] != "shown" && a[0] != "hidden") {
+                  return a[0] + " is not shown or hidden";
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    const bool shown = h.consent().form_on_screen().has_value();
+                    if (shown == (a[0] == "shown")) {
+                      return Verdict::pass();
+                    }
+                    return Verdict::fail(shown ? "the consent form is shown"
+                                               : "no consent form is shown");
+                  }});
 }
 
 }  // namespace headless

@@ -1,30 +1,40 @@
-// Reading the values of flow arguments, shared by every command group: numbers and integers
-// written in full (no trailing text), as the flow language wants them.
+// Reading the values of flow arguments, shared by every command group: numbers written in full
+// (no trailing text, finite, in the command's range), as the flow language wants them. The
+// checks give the error; the run steps read values the checks already accepted.
 #pragma once
 
-#include <charconv>
-#include <cmath>
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "hosts/core/numbers.hpp"
+
 namespace headless {
 
-inline std::optional<double> parse_number(const std::string& text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
+// The largest magnitude a float argument may have (expect fill, expect y, drag).
+inline constexpr double kFloatLimit = 1e30;
+
+inline std::optional<double> number_in(const std::string& text, double low, double high) {
+  auto value = hosts::read_number(text, low, high);
+  return value ? std::optional<double>(value.value()) : std::nullopt;
 }
 
-inline std::optional<int> parse_int(const std::string& text) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
+inline std::optional<int> int_in(const std::string& text, int low = INT_MIN, int high = INT_MAX) {
+  auto value = hosts::read_whole(text, low, high);
+  return value ? std::optional<int>(static_cast<int>(value.value())) : std::nullopt;
+}
+
+// The check's error for a number, or nothing when it is one in range.
+inline std::optional<std::string> need_number(const std::string& text, double low, double high) {
+  auto value = hosts::read_number(text, low, high);
+  return value ? std::nullopt : std::optional<std::string>(value.error().message);
+}
+
+inline std::optional<std::string> need_int(const std::string& text, int low = INT_MIN,
+                                           int high = INT_MAX) {
+  auto value = hosts::read_whole(text, low, high);
+  return value ? std::nullopt : std::optional<std::string>(value.error().message);
 }
 
 }  // namespace headless

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "hosts/headless/flow_runner.hpp"
 #include "hosts/headless/headless_host.hpp"
 
 namespace headless {
@@ -41,97 +42,115 @@ std::optional<std::string> read_whole(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::pair<std::string, std::string> split(const std::string& word) {
+  const auto slash = word.find('/');
+  return {word.substr(0, slash), word.substr(slash + 1)};
+}
+
 }  // namespace
 
-void add_gallery_commands(HeadlessHost& host) {
-  HeadlessHost* h = &host;
-  auto split = [](const std::string& word) {
-    const auto slash = word.find('/');
-    return std::pair{word.substr(0, slash), word.substr(slash + 1)};
-  };
-
-  host.add_command(
-      {"expect gallery", 1, 1, true, [](const Args& a) { return album_and_file(a[0]); },
-       [h, split](const Args& a) {
-         if (auto why = album_and_file(a[0])) {
-           return Verdict::fail(*why);
-         }
-         const auto [album, file] = split(a[0]);
-         const fs::path stored = h->gallery().path_of(album, file);
-         const auto image = read_whole(stored);
-         if (!image) {
-           return Verdict::fail("the gallery holds no image " + a[0]);
-         }
-         const auto packaged = read_whole(fs::path(h->assets_folder()) / file);
-         if (!packaged) {
-           return Verdict::fail("the packaged file " + file + " cannot be read to compare with");
-         }
-         if (*image != *packaged) {
-           return Verdict::fail("the gallery's " + a[0] + " (" + std::to_string(image->size()) +
-                                " bytes) differs from the packaged " + file + " (" +
-                                std::to_string(packaged->size()) + " bytes)");
-         }
-         return Verdict::pass();
-       }});
-  host.add_command({"expect no-gallery", 1, 1, true,
-                    [](const Args& a) { return album_and_file(a[0]); },
-                    [h, split](const Args& a) {
-                      if (auto why = album_and_file(a[0])) {
-                        return Verdict::fail(*why);
-                      }
-                      const auto [album, file] = split(a[0]);
-                      std::error_code ec;
-                      const fs::path stored = h->gallery().path_of(album, file);
-                      if (fs::exists(fs::symlink_status(stored, ec))) {
-                        return Verdict::fail("the gallery holds " + a[0]);
-                      }
-                      return Verdict::pass();
-                    }});
-
-  host.add_command({"gallery permission", 1, 1, false,
-                    [](const Args& a) -> std::optional<std::string> {
-                      if (a[0] != "granted" && a[0] != "denied") {
-                        return a[0] + " is not granted or denied";
-                      }
-                      return std::nullopt;
-                    },
-                    [h](const Args& a) {
-                      h->gallery().set_permission_granted(a[0] == "granted");
-                      return Verdict::pass();
-                    }});
-
-  host.add_command({"remove-asset", 1, 1, false,
-                    [](const Args& a) { return plain_file_name(a[0]); },
-                    [h](const Args& a) {
-                      if (auto why = plain_file_name(a[0])) {
-                        return Verdict::fail(*why);
-                      }
-                      const fs::path path = fs::path(h->assets_folder()) / a[0];
-                      std::error_code ec;
-                      if (!fs::remove_all(path, ec) || ec) {
-                        return Verdict::fail("no packaged file " + a[0] + " to remove" +
-                                             (ec ? ": " + ec.message() : ""));
-                      }
-                      return Verdict::pass();
-                    }});
+void add_gallery_commands(FlowRunner& runner) {
+  using Why = std::optional<std::string>;
+  runner.add({.name = "expect gallery",
+              .group = CommandGroup::Files,
+              .usage = "expect gallery ALBUM/FILE",
+              .help = "the gallery holds that image with the packaged file's bytes",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) { return album_and_file(a[0]); },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    const auto [album, file] = split(a[0]);
+                    const auto image = read_whole(h.gallery().path_of(album, file));
+                    if (!image) {
+                      return Verdict::fail("the gallery holds no image " + a[0]);
+                    }
+                    const auto packaged = read_whole(fs::path(h.assets_folder()) / file);
+                    if (!packaged) {
+                      return Verdict::fail("the packaged file " + file +
+                                           " cannot be read to compare with");
+                    }
+                    if (*image != *packaged) {
+                      return Verdict::fail("the gallery's " + a[0] + " (" +
+                                           std::to_string(image->size()) +
+                                           " bytes) differs from the packaged " + file + " (" +
+                                           std::to_string(packaged->size()) + " bytes)");
+                    }
+                    return Verdict::pass();
+                  }});
+  runner.add({.name = "expect no-gallery",
+              .group = CommandGroup::Files,
+              .usage = "expect no-gallery ALBUM/FILE",
+              .help = "the gallery holds no such image",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) { return album_and_file(a[0]); },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    const auto [album, file] = split(a[0]);
+                    std::error_code ec;
+                    if (fs::exists(fs::symlink_status(h.gallery().path_of(album, file), ec))) {
+                      return Verdict::fail("the gallery holds " + a[0]);
+                    }
+                    return Verdict::pass();
+                  }});
+  runner.add({.name = "gallery permission",
+              .group = CommandGroup::Files,
+              .usage = "gallery permission granted|denied",
+              .help = "the person's answer to the gallery's permission request (default granted)",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                if (a[0] != "granted" && a[0] != "denied") {
+                  return a[0] + " is not granted or denied";
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    h.gallery().set_permission_granted(a[0] == "granted");
+                    return Verdict::pass();
+                  }});
+  runner.add({.name = "remove-asset",
+              .group = CommandGroup::Files,
+              .usage = "remove-asset FILE",
+              .help = "deletes a packaged file in this run's packaged assets folder",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) { return plain_file_name(a[0]); },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    const fs::path path = fs::path(h.assets_folder()) / a[0];
+                    std::error_code ec;
+                    if (!fs::remove_all(path, ec) || ec) {
+                      return Verdict::fail("no packaged file " + a[0] + " to remove" +
+                                           (ec ? ": " + ec.message() : ""));
+                    }
+                    return Verdict::pass();
+                  }});
   // NOTE: an unreadable file is made by putting a folder in its place, not by taking away read
   // permission: tests often run as root, which reads any file whatever its mode, while opening a
   // folder as a file fails for everyone.
-  host.add_command({"corrupt-asset", 1, 1, false,
-                    [](const Args& a) { return plain_file_name(a[0]); },
-                    [h](const Args& a) {
-                      if (auto why = plain_file_name(a[0])) {
-                        return Verdict::fail(*why);
-                      }
-                      const fs::path path = fs::path(h->assets_folder()) / a[0];
-                      std::error_code ec;
-                      fs::remove_all(path, ec);
-                      if (ec || !fs::create_directory(path, ec) || ec) {
-                        return Verdict::fail("cannot make " + a[0] + " unreadable" +
-                                             (ec ? ": " + ec.message() : ""));
-                      }
-                      return Verdict::pass();
-                    }});
+  runner.add({.name = "corrupt-asset",
+              .group = CommandGroup::Files,
+              .usage = "corrupt-asset FILE",
+              .help = "makes a packaged file unreadable in this run's packaged assets folder",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) { return plain_file_name(a[0]); },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    const fs::path path = fs::path(h.assets_folder()) / a[0];
+                    std::error_code ec;
+                    fs::remove_all(path, ec);
+                    if (ec || !fs::create_directory(path, ec) || ec) {
+                      return Verdict::fail("cannot make " + a[0] + " unreadable" +
+                                           (ec ? ": " + ec.message() : ""));
+                    }
+                    return Verdict::pass();
+                  }});
 }
 
 }  // namespace headless

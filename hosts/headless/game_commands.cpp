@@ -1,6 +1,6 @@
-// Flow commands for the game's data folder, the importer a computer uses in place of the game:
-// `game present` gives the run a fresh com.mojang that every hand-off is imported into, and the
-// expects look at what the folder holds and at how the last import ended.
+// Flow commands for the game's data folder (game_folder.hpp): `game present` gives the run a
+// fresh com.mojang that every hand-off is imported into, and the expects look at what the folder
+// holds and at how the last import ended.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "hosts/core/records.hpp"
+#include "hosts/headless/flow_runner.hpp"
+#include "hosts/headless/game_folder.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "packs/importer.hpp"
 #include "packs/pack_reader.hpp"
@@ -57,16 +59,6 @@ std::map<std::string, std::uintmax_t> snapshot(const fs::path& folder) {
   return out;
 }
 
-struct GameState {
-  fs::path folder;  // empty: `game absent`
-  // What each imported pack holds (path inside the pack -> size), by UUID, to check that an
-  // installed pack is complete.
-  std::map<std::string, std::map<std::string, std::uint64_t>> expected;
-  std::optional<packs::Refusal> last_refusal;
-  bool last_changed_folder = false;
-  bool imported = false;
-};
-
 std::optional<packs::PackKind> kind_named(const std::string& word) {
   if (word == "behavior") {
     return packs::PackKind::Behavior;
@@ -82,127 +74,156 @@ std::optional<packs::PackKind> kind_named(const std::string& word) {
 
 }  // namespace
 
-void add_game_commands(HeadlessHost& host) {
-  HeadlessHost* h = &host;
-  auto state = std::make_shared<GameState>();
-
-  // The hand-off goes to the importer when the run has a game folder; the content opener has
-  // recorded it first, so `expect opened` sees every hand-off either way.
-  h->on_hand_off = [h, state](const std::string& path) {
-    if (state->folder.empty()) {
-      return;
-    }
-    const std::string file = fs::path(path).filename().string();
-    const auto before = snapshot(state->folder);
-    packs::Checked<packs::ImportReport> report = packs::import_addon(path, file, state->folder);
-    state->imported = true;
-    state->last_changed_folder = snapshot(state->folder) != before;
-    if (!report) {
-      state->last_refusal = report.refusal();
-      h->print_call("import", "refused " + hosts::quoted(report.refusal().message()));
-      return;
-    }
-    state->last_refusal.reset();
-    if (packs::Checked<packs::Addon> addon = packs::read_addon(path)) {
-      for (const packs::Pack& pack : addon.value().packs()) {
-        auto& files = state->expected[pack.manifest.uuid];
-        files.clear();
-        for (const packs::PackFile& f : pack.files) {
-          files[f.path] = f.entry->size;
-        }
+void GameFolder::hand_off(HeadlessHost& host, const std::string& path) {
+  if (folder.empty()) {
+    return;
+  }
+  const std::string file = fs::path(path).filename().string();
+  const auto before = snapshot(folder);
+  packs::Checked<packs::ImportReport> report = packs::import_addon(path, file, folder);
+  imported = true;
+  last_changed_folder = snapshot(folder) != before;
+  if (!report) {
+    last_refusal = report.refusal();
+    host.print_call("import", "refused " + hosts::quoted(report.refusal().message()));
+    return;
+  }
+  last_refusal.reset();
+  if (packs::Checked<packs::Addon> addon = packs::read_addon(path)) {
+    for (const packs::Pack& pack : addon.value().packs()) {
+      auto& files = expected[pack.manifest.uuid];
+      files.clear();
+      for (const packs::PackFile& f : pack.files) {
+        files[f.path] = f.entry->size;
       }
     }
-    std::string details = report.value().already_installed() ? "already installed" : "installed";
-    for (const packs::ImportedPack& p : report.value().packs) {
-      details += " " + p.folder + " " + p.version.to_string();
-    }
-    h->print_call("import", details);
-  };
+  }
+  std::string details = report.value().already_installed() ? "already installed" : "installed";
+  for (const packs::ImportedPack& p : report.value().packs) {
+    details += " " + p.folder + " " + p.version.to_string();
+  }
+  host.print_call("import", details);
+}
 
-  host.add_command({"game present", 0, 0, false, nullptr, [h, state](const Args&) {
-                      state->folder = fs::path(h->root_folder()) / "games" / "com.mojang";
-                      std::error_code ec;
-                      fs::remove_all(state->folder, ec);
-                      fs::create_directories(state->folder, ec);
-                      if (ec) {
-                        return Verdict::fail("cannot make " + state->folder.string() + ": " +
-                                             ec.message());
+void add_game_commands(FlowRunner& runner) {
+  runner.add({.name = "game present",
+              .group = CommandGroup::Game,
+              .usage = "game present",
+              .help = "a fresh, empty game data folder (com.mojang) that hand-offs import into",
+              .run = [](HeadlessHost& h, const Args&) {
+                GameFolder& game = h.game();
+                game.folder = h.root_folder() / "games" / "com.mojang";
+                std::error_code ec;
+                fs::remove_all(game.folder, ec);
+                fs::create_directories(game.folder, ec);
+                if (ec) {
+                  return Verdict::fail("cannot make " + game.folder.string() + ": " + ec.message());
+                }
+                game.expected.clear();
+                game.last_refusal.reset();
+                game.imported = false;
+                return Verdict::pass();
+              }});
+  runner.add({.name = "game absent",
+              .group = CommandGroup::Game,
+              .usage = "game absent",
+              .help = "no game folder (the default): hand-offs go to the system's handler",
+              .run = [](HeadlessHost& h, const Args&) {
+                h.game().folder.clear();
+                return Verdict::pass();
+              }});
+  runner.add({.name = "expect game-pack",
+              .group = CommandGroup::Game,
+              .usage = "expect game-pack behavior|resource|skin \"NAME\" [VERSION]",
+              .help = "the game folder holds that pack (by its header name, and version), complete",
+              .kind = CommandKind::Expect,
+              .min_args = 2,
+              .max_args = 3,
+              .check = [](const HeadlessHost&, const Args& a) -> std::optional<std::string> {
+                if (!kind_named(a[0])) {
+                  return "the kind must be behavior, resource or skin, not " + a[0];
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    const GameFolder& game = h.game();
+                    if (game.folder.empty()) {
+                      return Verdict::fail("this run has no game folder (game present)");
+                    }
+                    const packs::PackKind kind = *kind_named(a[0]);
+                    std::string found;
+                    for (const PackOnDisk& p : packs_in(game.folder)) {
+                      found += (found.empty() ? "" : ", ") +
+                               fs::relative(p.folder, game.folder).generic_string() + " \"" +
+                               p.manifest.name + "\" " + p.manifest.version.to_string();
+                      if (p.manifest.name != a[1] || p.manifest.kind() != kind ||
+                          p.folder.parent_path().filename() != packs::kind_folder(kind) ||
+                          (a.size() == 3 && p.manifest.version.to_string() != a[2])) {
+                        continue;
                       }
-                      state->expected.clear();
-                      state->last_refusal.reset();
-                      state->imported = false;
-                      return Verdict::pass();
-                    }});
-  host.add_command({"game absent", 0, 0, false, nullptr, [state](const Args&) {
-                      state->folder.clear();
-                      return Verdict::pass();
-                    }});
-
-  auto check_kind = [](const Args& a) -> std::optional<std::string> {
-    if (!kind_named(a[0])) {
-      return "the kind must be behavior, resource or skin, not " + a[0];
-    }
-    return std::nullopt;
-  };
-  host.add_command(
-      {"expect game-pack", 2, 3, true, check_kind, [state](const Args& a) {
-         if (state->folder.empty()) {
-           return Verdict::fail("this run has no game folder (game present)");
-         }
-         const packs::PackKind kind = *kind_named(a[0]);
-         std::string found;
-         for (const PackOnDisk& p : packs_in(state->folder)) {
-           found += (found.empty() ? "" : ", ") +
-                    fs::relative(p.folder, state->folder).generic_string() + " \"" +
-                    p.manifest.name + "\" " + p.manifest.version.to_string();
-           if (p.manifest.name != a[1] || p.manifest.kind() != kind ||
-               p.folder.parent_path().filename() != packs::kind_folder(kind) ||
-               (a.size() == 3 && p.manifest.version.to_string() != a[2])) {
-             continue;
-           }
-           // Complete: every file the imported pack holds, at its size.
-           const auto expected = state->expected.find(p.manifest.uuid);
-           if (expected == state->expected.end()) {
-             return Verdict::fail(a[1] + " is there but was not imported in this run");
-           }
-           for (const auto& [path, size] : expected->second) {
-             std::error_code ec;
-             if (fs::file_size(p.folder / path, ec) != size || ec) {
-               return Verdict::fail(a[1] + " is incomplete: " + path + " is missing or cut");
-             }
-           }
-           return Verdict::pass();
-         }
-         return Verdict::fail(found.empty() ? "the game folder holds no pack" : "holds " + found);
-       }});
-  host.add_command({"expect no-game-pack", 1, 1, true, nullptr, [state](const Args& a) {
-                      if (state->folder.empty()) {
-                        return Verdict::pass();
+                      // Complete: every file the imported pack holds, at its size.
+                      const auto expected = game.expected.find(p.manifest.uuid);
+                      if (expected == game.expected.end()) {
+                        return Verdict::fail(a[1] + " is there but was not imported in this run");
                       }
-                      for (const PackOnDisk& p : packs_in(state->folder)) {
-                        if (p.manifest.name == a[0]) {
-                          return Verdict::fail(
-                              "holds " + fs::relative(p.folder, state->folder).generic_string());
+                      for (const auto& [path, size] : expected->second) {
+                        std::error_code ec;
+                        if (fs::file_size(p.folder / path, ec) != size || ec) {
+                          return Verdict::fail(a[1] + " is incomplete: " + path +
+                                               " is missing or cut");
                         }
                       }
                       return Verdict::pass();
-                    }});
-  host.add_command({"expect import-refused", 1, 1, true, nullptr, [state](const Args& a) {
-                      if (!state->imported) {
-                        return Verdict::fail("nothing was imported");
-                      }
-                      if (!state->last_refusal) {
-                        return Verdict::fail("the last import was not refused");
-                      }
-                      const std::string message = state->last_refusal->message();
-                      if (message.find(a[0]) == std::string::npos) {
-                        return Verdict::fail("refused: " + message);
-                      }
-                      if (state->last_changed_folder) {
-                        return Verdict::fail("refused, but the game folder changed");
-                      }
-                      return Verdict::pass();
-                    }});
+                    }
+                    return Verdict::fail(found.empty() ? "the game folder holds no pack"
+                                                       : "holds " + found);
+                  }});
+  runner.add({.name = "expect no-game-pack",
+              .group = CommandGroup::Game,
+              .usage = "expect no-game-pack \"NAME\"",
+              .help = "the game folder holds no pack of that name",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) {
+                const GameFolder& game = h.game();
+                if (game.folder.empty()) {
+                  return Verdict::pass();
+                }
+                for (const PackOnDisk& p : packs_in(game.folder)) {
+                  if (p.manifest.name == a[0]) {
+                    return Verdict::fail("holds " +
+                                         fs::relative(p.folder, game.folder).generic_string());
+                  }
+                }
+                return Verdict::pass();
+              }});
+  runner.add({.name = "expect import-refused",
+              .group = CommandGroup::Game,
+              .usage = "expect import-refused \"TEXT\"",
+              .help = "the last import was refused with a reason containing TEXT, the game "
+                      "folder unchanged",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) {
+                const GameFolder& game = h.game();
+                if (!game.imported) {
+                  return Verdict::fail("nothing was imported");
+                }
+                if (!game.last_refusal) {
+                  return Verdict::fail("the last import was not refused");
+                }
+                const std::string message = game.last_refusal->message();
+                if (message.find(a[0]) == std::string::npos) {
+                  return Verdict::fail("refused: " + message);
+                }
+                if (game.last_changed_folder) {
+                  return Verdict::fail("refused, but the game folder changed");
+                }
+                return Verdict::pass();
+              }});
 }
 
 }  // namespace headless

@@ -10,7 +10,7 @@ void HeadlessDevice::open_url(const std::string& url) {
   if (!platform::check_url_to_open(url)) {
     return;
   }
-  opened_urls.push_back(url);
+  urls.add(url);
   if (on_call) {
     on_call("url", url);
   }

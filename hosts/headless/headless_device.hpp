@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/headless/record.hpp"
 #include "platform/device.hpp"
 
 namespace headless {
@@ -33,7 +34,7 @@ class HeadlessDevice : public platform::Device {
   // Called for every call that leaves the process: (what, details).
   std::function<void(const std::string&, const std::string&)> on_call;
 
-  std::vector<std::string> opened_urls;
+  Record<std::string> urls;  // every URL opened, for `expect url`
   bool quit_requested = false;
 
  private:

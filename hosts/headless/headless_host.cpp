@@ -1,49 +1,18 @@
-// The headless host: folders, clock, output format and the flow runner's parse and run loop.
+// The headless host: folders, clock, output records, and a flow's read, run and summary.
 #include "hosts/headless/headless_host.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 
-#include "app/app.hpp"
 #include "app/catalogue/app_config.hpp"
 #include "build_settings.hpp"
-#include "engine/core/log.hpp"
-#include "engine/io/files.hpp"
 #include "engine/render/renderer.hpp"
-#include "sdk/ads/advertising_stand_in.hpp"
-#include "sdk/analytics/analytics_stand_in.hpp"
-#include "sdk/consent/consent_stand_in.hpp"
 
 namespace headless {
 namespace fs = std::filesystem;
-
-namespace {
-
-std::size_t edit_distance(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) {
-    row[j] = j;
-  }
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diag = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diag = up;
-    }
-  }
-  return row[b.size()];
-}
-
-}  // namespace
 
 HeadlessHost::HeadlessHost(Options options, std::ostream& out)
     : options_(std::move(options)), out_(out) {
@@ -59,7 +28,7 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
       .clock = [this] { return now_; },
       .scenes = hosts::SceneSet::AppAndSmoke,
       .records = &records_,
-      .on_log_line = [this](std::string_view text) { log_lines_.emplace_back(text); },
+      .on_log_line = [this](std::string_view text) { log_.add(std::string(text)); },
   });
   run_->services().device = &device_;
   install_services();
@@ -69,13 +38,6 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
     const platform::Resolution size = device_.current_resolution();
     return engine::render::save_screenshot(scene(), size.width, size.height, assets_folder_, path);
   };
-  add_builtin_commands(*this);
-  add_ads_commands(*this);
-  add_consent_commands(*this);
-  add_gallery_commands(*this);
-  add_install_commands(*this);
-  add_game_commands(*this);
-  add_share_commands(*this);
 }
 
 void HeadlessHost::install_services() {
@@ -97,64 +59,47 @@ void HeadlessHost::install_services() {
   // records what it is handed.
   java_ = &run_->add_java(
                    [this](const std::string& text, const std::string& title) {
-                     shares_.push_back({text, title});
+                     shared_.add({text, title});
                      print_call("share", hosts::quoted(title) + " " + hosts::quoted(text));
                    },
                    [this](const std::string& path) {
                      auto opened = opener_.open(path);
-                     if (opened && on_hand_off) {
-                       on_hand_off(path);
+                     // Recorded first, so `expect opened` sees every hand-off either way.
+                     if (opened) {
+                       game_.hand_off(*this, path);
                      }
                      return opened;
                    })
                .bridge();
-  opener_.on_open = [this](const std::string& path) { print_call("open", path); };
+  opener_.on_open = [this](const std::string& path) {
+    opened_.add(path);
+    print_call("open", path);
+  };
   run_->install_services();
 }
 
 HeadlessHost::~HeadlessHost() {
+  // The run first: its teardown may still write into the folders, which go last.
   run_.reset();
-  if (remove_root_ && !root_folder_.empty()) {
-    std::error_code ec;
-    fs::remove_all(root_folder_, ec);
-  }
 }
 
 void HeadlessHost::make_folders() {
-  fs::path base;
-  if (!options_.keep_dir.empty()) {
-    fs::create_directories(options_.keep_dir);
-    base = options_.keep_dir;
-    remove_root_ = false;
-  } else {
-    base = fs::temp_directory_path();
-  }
-  std::string pattern = (base / "addon-flow-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    throw std::runtime_error("cannot create a run folder under " + base.string());
-  }
-  root_folder_ = pattern;
-  assets_folder_ = (fs::path(root_folder_) / "assets").string();
-  data_folder_ = (fs::path(root_folder_) / "data").string();
-  gallery_folder_ = (fs::path(root_folder_) / "gallery").string();
+  const bool keep = !options_.keep_dir.empty();
+  folder_.emplace(keep ? fs::path(options_.keep_dir) : fs::temp_directory_path(),
+                  keep ? RunFolder::AtEnd::Keep : RunFolder::AtEnd::Remove);
+  const fs::path& root = folder_->path();
+  assets_folder_ = (root / "assets").string();
+  data_folder_ = (root / "data").string();
+  gallery_folder_ = (root / "gallery").string();
   fs::create_directories(data_folder_);
   fs::create_directories(gallery_folder_);
   if (!options_.assets_source.empty() && fs::is_directory(options_.assets_source)) {
-    fs::copy(options_.assets_source, assets_folder_, fs::copy_options::recursive);
+    if (auto copied = copy_tree(options_.assets_source, assets_folder_); !copied) {
+      throw std::runtime_error("cannot copy the packaged assets: " + copied.error().message);
+    }
   } else {
     fs::create_directories(assets_folder_);
   }
-}
-
-void HeadlessHost::add_command(Command command) {
-  const std::string key = command.name;
-  if (!commands_.emplace(key, std::move(command)).second) {
-    throw std::logic_error("flow command " + key + " is registered twice");
-  }
-}
-
-std::string HeadlessHost::time_label() const {
-  return hosts::time_label(now_);
 }
 
 void HeadlessHost::print_call(const std::string& what, const std::string& details) {
@@ -196,90 +141,7 @@ engine::ScreenObject* HeadlessHost::find_object(const std::string& name, Verdict
   return object;
 }
 
-std::optional<std::string> HeadlessHost::check_substitutions(const std::string& word) const {
-  std::size_t pos = 0;
-  while ((pos = word.find("${", pos)) != std::string::npos) {
-    const std::size_t close = word.find('}', pos);
-    if (close == std::string::npos) {
-      return "unclosed ${ in " + word;
-    }
-    const std::string key = word.substr(pos + 2, close - pos - 2);
-    if (key != "package" && key != "data" && key != "assets") {
-      const std::string prefix = "AppConfig.";
-      if (key.rfind(prefix, 0) != 0) {
-        return "unknown substitution ${" + key +
-               "} (use ${AppConfig.FIELD}, ${package}, ${data} or ${assets})";
-      }
-      if (!app_config_lookup || !app_config_lookup(key.substr(prefix.size()))) {
-        return "unknown field ${" + key + "}";
-      }
-    }
-    pos = close + 1;
-  }
-  return std::nullopt;
-}
-
-std::string HeadlessHost::substitute(const std::string& word) const {
-  std::string out;
-  std::size_t pos = 0;
-  while (true) {
-    const std::size_t open = word.find("${", pos);
-    if (open == std::string::npos) {
-      out += word.substr(pos);
-      return out;
-    }
-    const std::size_t close = word.find('}', open);
-    out += word.substr(pos, open - pos);
-    const std::string key = word.substr(open + 2, close - open - 2);
-    if (key == "package") {
-      out += device_.package_identifier();
-    } else if (key == "data") {
-      out += data_folder_;
-    } else if (key == "assets") {
-      out += assets_folder_;
-    } else {
-      out += *app_config_lookup(key.substr(std::string("AppConfig.").size()));
-    }
-    pos = close + 1;
-  }
-}
-
-const Command* HeadlessHost::match(const FlowLine& line, std::size_t& arg_start) const {
-  if (line.words.size() >= 2) {
-    auto it = commands_.find(line.words[0] + " " + line.words[1]);
-    if (it != commands_.end()) {
-      arg_start = 2;
-      return &it->second;
-    }
-  }
-  auto it = commands_.find(line.words[0]);
-  if (it != commands_.end()) {
-    arg_start = 1;
-    return &it->second;
-  }
-  return nullptr;
-}
-
-std::string HeadlessHost::suggest(const FlowLine& line) const {
-  // Two-word commands ("expect shown") are matched on both words, the others on the first.
-  const std::string two = line.words.size() >= 2 ? line.words[0] + " " + line.words[1] : "";
-  std::string best;
-  std::size_t best_distance = 3;
-  for (const auto& [name, command] : commands_) {
-    const bool two_words = name.find(' ') != std::string::npos;
-    if (two_words && two.empty()) {
-      continue;
-    }
-    const std::size_t d = edit_distance(two_words ? two : line.words[0], name);
-    if (d < best_distance) {
-      best_distance = d;
-      best = name;
-    }
-  }
-  return best;
-}
-
-int HeadlessHost::run_file(const std::string& path) {
+int HeadlessHost::run_file(const std::string& path, AfterFlow after) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::cerr << "flow: cannot read " << path << '\n';
@@ -288,101 +150,27 @@ int HeadlessHost::run_file(const std::string& path) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  return run_text(text.str(), path);
+  return run_text(text.str(), path, after);
 }
 
-int HeadlessHost::run_text(const std::string& text, const std::string& label) {
-  auto parsed = read_flow(text);
-  if (!parsed) {
-    out_ << label << ": " << parsed.error().message << '\n';
+int HeadlessHost::run_text(const std::string& text, const std::string& label, AfterFlow after) {
+  if (!run_->running()) {
+    out_ << label << ": the run has ended\n";
     return 2;
   }
-  struct Step {
-    const FlowLine* line;
-    const Command* command;
-    Args args;
-  };
-  std::vector<Step> steps;
-  int errors = 0;
-  for (const FlowLine& line : parsed.value()) {
-    std::size_t arg_start = 0;
-    const Command* command = match(line, arg_start);
-    auto report = [&](const std::string& why) {
-      out_ << label << ":" << line.number << ": " << why << '\n';
-      ++errors;
-    };
-    if (!command) {
-      const std::string guess = suggest(line);
-      report("unknown command `" + line.words[0] +
-             (line.words[0] == "expect" && line.words.size() > 1 ? " " + line.words[1] : "") + "`" +
-             (guess.empty() ? "" : " (did you mean `" + guess + "`?)"));
-      continue;
-    }
-    Args args(line.words.begin() + static_cast<long>(arg_start), line.words.end());
-    if (args.size() < command->min_args || args.size() > command->max_args) {
-      report("`" + command->name + "` takes " + std::to_string(command->min_args) +
-             (command->max_args == command->min_args ? ""
-                                                     : " to " + std::to_string(command->max_args)) +
-             " argument(s), found " + std::to_string(args.size()));
-      continue;
-    }
-    bool ok = true;
-    for (const auto& a : args) {
-      if (auto why = check_substitutions(a)) {
-        report(*why);
-        ok = false;
-        break;
-      }
-    }
-    if (!ok) {
-      continue;
-    }
-    if (command->check) {
-      // Checks see the words as written; substituted values are only known at run time.
-      if (auto why = command->check(args)) {
-        report("`" + command->name + "`: " + *why);
-        continue;
-      }
-    }
-    steps.push_back({&line, command, std::move(args)});
-  }
-  if (errors > 0) {
+  const auto steps = runner_.read(*this, text, label, out_);
+  if (!steps) {
     return 2;
   }
-
   if (!scene()) {
     engine().load_scene_now(options_.scene);
   }
-
-  int passed = 0;
-  int failed = 0;
-  for (const Step& step : steps) {
-    Args args;
-    for (const auto& a : step.args) {
-      args.push_back(substitute(a));
-    }
-    Verdict verdict;
-    try {
-      verdict = step.command->run(args);
-    } catch (const std::exception& e) {
-      verdict = Verdict::fail(std::string("error: ") + e.what());
-    }
-    if (step.command->is_expect || !verdict.ok) {
-      out_ << "flow: " << step.line->number << (verdict.ok ? " ok " : " FAIL ") << step.line->text
-           << '\n';
-    }
-    if (!verdict.ok) {
-      out_ << "  found: " << verdict.found << '\n';
-      ++failed;
-      break;
-    }
-    if (step.command->is_expect) {
-      ++passed;
-    }
+  const FlowRunner::Outcome outcome = runner_.run(*this, *steps, out_);
+  if (after == AfterFlow::EndRun) {
+    run_->end();
   }
-  out_ << passed << " passed, " << failed << " failed" << '\n';
-  out_.flush();
-  return failed == 0 ? 0 : 1;
+  FlowRunner::print_summary(outcome, out_);
+  return outcome.exit_code();
 }
 
 }  // namespace headless

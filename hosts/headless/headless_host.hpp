@@ -1,27 +1,29 @@
-// The headless host: an engine on a simulated clock, the host services with recorded outside
-// calls, fresh folders per run, and the flow runner of the flow language. Commands are
-// registered by name (builtin_commands.cpp and one file per stand-in), each with a parse-time
-// check and a run step, so a malformed line is an error before anything runs.
+// The headless host: an app run (hosts/core) on a simulated clock, with a device whose every
+// answer a flow sets, every outside call recorded and printed, and fresh folders per run. The
+// flow runner (flow_runner.hpp) reads and runs flows against it; the commands reach the run
+// through the accessors below.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.hpp"
-#include "engine/core/operation_registry.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/io/executor.hpp"
 #include "hosts/core/app_files.hpp"
 #include "hosts/core/app_run.hpp"
 #include "hosts/core/records.hpp"
-#include "hosts/headless/flow_script.hpp"
+#include "hosts/headless/flow_command.hpp"
+#include "hosts/headless/flow_runner.hpp"
+#include "hosts/headless/game_folder.hpp"
 #include "hosts/headless/headless_device.hpp"
-#include "platform/services.hpp"
+#include "hosts/headless/record.hpp"
+#include "hosts/headless/run_folder.hpp"
 #include "sdk/ads/advertising_stand_in.hpp"
 #include "sdk/analytics/analytics_stand_in.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
@@ -30,26 +32,6 @@
 #include "sdk/java/recording_file_opener.hpp"
 
 namespace headless {
-
-struct Verdict {
-  bool ok = true;
-  std::string found;  // what was found instead, for a failed expect or command
-  static Verdict pass() { return {}; }
-  static Verdict fail(std::string found) { return {false, std::move(found)}; }
-};
-
-using Args = std::vector<std::string>;
-
-struct Command {
-  std::string name;  // one or two words: "tap", "expect shown"
-  std::size_t min_args = 0;
-  std::size_t max_args = 0;
-  bool is_expect = false;
-  // Parse-time check of the arguments (after ${...} validation); an error text or nothing.
-  std::function<std::optional<std::string>(const Args&)> check;
-  // Runs with ${...} already substituted.
-  std::function<Verdict(const Args&)> run;
-};
 
 class HeadlessHost {
  public:
@@ -61,44 +43,52 @@ class HeadlessHost {
     std::string assets_source;    // the build's packaged assets folder
   };
 
+  // Makes the run's folders and copies the assets into them (a failure throws
+  // std::runtime_error saying what, and leaves no folder behind), then sets up the run.
   HeadlessHost(Options options, std::ostream& out);
   ~HeadlessHost();
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-  // Parses and runs a flow file: 0 all expects held, 1 a failure, 2 unreadable or unparsable.
-  int run_file(const std::string& path);
-  int run_text(const std::string& text, const std::string& label);
+  // What a flow's end does to the run: a flow run as a program ends the run (the scene's
+  // teardown and its SDK calls) before its summary, so the summary is the last line; a test
+  // running several flows on one host keeps it going.
+  enum class AfterFlow { EndRun, KeepRunning };
+  // Reads and runs a flow: 0 all expects held, 1 a failure, 2 unreadable or unparsable.
+  int run_file(const std::string& path, AfterFlow after = AfterFlow::EndRun);
+  int run_text(const std::string& text, const std::string& label,
+               AfterFlow after = AfterFlow::KeepRunning);
 
-  void add_command(Command command);
+  FlowRunner& runner() { return runner_; }
 
   engine::Engine& engine() { return run_->engine(); }
   engine::Scene* scene() { return run_->engine().scene(); }
   HeadlessDevice& device() { return device_; }
+  const HeadlessDevice& device() const { return device_; }
   platform::Services& services() { return run_->services(); }
+  const engine::OperationRegistry& operations() const { return run_->operations(); }
   // The SDK stand-ins installed into the services.
   sdk::AdvertisingStandIn& ads() { return run_->stand_ins()->ads(); }
   sdk::ConsentStandIn& consent() { return run_->stand_ins()->consent(); }
   sdk::AnalyticsStandIn& analytics() { return run_->stand_ins()->analytics(); }
   sdk::GalleryStandIn& gallery() { return *run_->stand_ins()->gallery(); }
-  // The Java bridge with the host's classes, and the content opener's record of handed files.
+  // The Java bridge with the hosts' classes, and the content opener that records its hand-offs.
   sdk::java::JavaHost& java() { return *java_; }
   sdk::java::RecordingFileOpener& opener() { return opener_; }
-  // Called with every path the content opener took, after it was recorded.
-  std::function<void(const std::string& path)> on_hand_off;
-  // The run's own temporary folder, which holds its other folders.
-  const std::string& root_folder() const { return root_folder_; }
-  // Position after the file that the previous `expect opened` matched.
-  std::size_t& opened_cursor() { return opened_cursor_; }
-  // Every time the share sheet was opened, in order, and the position after the one that the
-  // previous `expect shared` matched.
+
+  // The game's data folder of the run (game present / absent).
+  GameFolder& game() { return game_; }
+  // The run's own folder, which holds its other folders.
+  const std::filesystem::path& root_folder() const { return folder_->path(); }
+
+  // What the run recorded, each with the cursor of its expectations.
+  Record<std::string>& log() { return log_; }
+  Record<std::string>& opened() { return opened_; }  // absolute paths handed to the opener
   struct ShareSheetCall {
     std::string text;
     std::string title;
   };
-  const std::vector<ShareSheetCall>& shares() const { return shares_; }
-  std::size_t& shared_cursor() { return shared_cursor_; }
-  const engine::OperationRegistry& operations() const { return run_->operations(); }
+  Record<ShareSheetCall>& shared() { return shared_; }
 
   // Time: frames of the simulated step, exactly in integer ticks.
   engine::Ticks now() const { return now_; }
@@ -110,15 +100,9 @@ class HeadlessHost {
   engine::FrameInput& next_input() { return next_input_; }
 
   // Output lines in the flow format.
-  std::string time_label() const;
+  std::string time_label() const { return hosts::time_label(now_); }
   void print_call(const std::string& what, const std::string& details);
   void print_sdk(const std::string& call, const std::string& arguments);
-
-  // Log record, for expect log / no-log.
-  const std::vector<std::string>& log_lines() const { return log_lines_; }
-  std::size_t& log_cursor() { return log_cursor_; }
-  // Position after the URL that the previous `expect url` matched.
-  std::size_t& url_cursor() { return url_cursor_; }
 
   // The run's folders.
   const std::string& assets_folder() const { return assets_folder_; }
@@ -128,7 +112,14 @@ class HeadlessHost {
   // The build's packaged assets folder the run's copy came from (empty: none).
   const std::string& assets_source() const { return options_.assets_source; }
 
-  // Finds a shown-or-hidden object by name or path; a failed verdict says why.
+  // Finds a shown-or-hidden object by name or path and hands it to `fn`; without one, a failed
+  // verdict saying why.
+  template <typename Fn>
+  Verdict with_object(const std::string& name, Fn fn) {
+    Verdict why;
+    engine::ScreenObject* object = find_object(name, why);
+    return object ? fn(*object) : why;
+  }
   engine::ScreenObject* find_object(const std::string& name, Verdict& why);
 
   // ${AppConfig.FIELD} lookups (set by the app's registration); null when unknown.
@@ -137,51 +128,31 @@ class HeadlessHost {
   std::function<engine::Result<void>(const std::string& path)> screenshot;
 
  private:
-  std::optional<std::string> check_substitutions(const std::string& word) const;
-  std::string substitute(const std::string& word) const;
-  const Command* match(const FlowLine& line, std::size_t& arg_start) const;
-  std::string suggest(const FlowLine& line) const;
   void make_folders();
   void install_services();
 
   Options options_;
   std::ostream& out_;
+  FlowRunner runner_;
+  // First, so that it is removed last, whatever failed after it was made.
+  std::optional<RunFolder> folder_;
   engine::Ticks now_ = 0;
   hosts::RecordWriter records_{out_, [this] { return now_; }};
   HeadlessDevice device_;
   sdk::java::RecordingFileOpener opener_;
-  std::size_t opened_cursor_ = 0;
-  std::vector<ShareSheetCall> shares_;
-  std::size_t shared_cursor_ = 0;
+  Record<std::string> log_;
+  Record<std::string> opened_;
+  Record<ShareSheetCall> shared_;
+  GameFolder game_;
   // Local requests complete deterministically on the next frame.
   engine::io::DeterministicExecutor executor_;
   std::unique_ptr<hosts::AppRun> run_;
   sdk::java::JavaHost* java_ = nullptr;
   engine::Ticks step_ = 0;
   engine::FrameInput next_input_;
-  std::map<std::string, Command> commands_;
-  std::vector<std::string> log_lines_;
-  std::size_t log_cursor_ = 0;
-  std::size_t url_cursor_ = 0;
-  std::string root_folder_;
   std::string assets_folder_;
   std::string data_folder_;
   std::string gallery_folder_;
-  bool remove_root_ = true;
 };
-
-// Command groups, one per area; each registers its commands with the host.
-void add_builtin_commands(HeadlessHost& host);
-void add_ads_commands(HeadlessHost& host);
-void add_consent_commands(HeadlessHost& host);
-// The gallery and the packaged files: expect gallery / no-gallery, remove-asset, corrupt-asset,
-// gallery permission.
-void add_gallery_commands(HeadlessHost& host);
-void add_install_commands(HeadlessHost& host);
-// The game's data folder: game present / absent, expect game-pack / no-game-pack /
-// import-refused.
-void add_game_commands(HeadlessHost& host);
-// The share sheet: expect shared / not-shared.
-void add_share_commands(HeadlessHost& host);
 
 }  // namespace headless

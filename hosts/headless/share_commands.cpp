@@ -1,6 +1,7 @@
 // Flow commands for the share sheet: what the app shared through the activity's share chooser.
 // Like `expect url`, each `expect shared` consumes the shares up to the one it matched, so two
 // presses need two expects.
+#include "hosts/headless/flow_runner.hpp"
 #include "hosts/headless/headless_host.hpp"
 
 namespace headless {
@@ -10,37 +11,43 @@ namespace {
 constexpr const char* kShareTitle = "Share";
 
 std::string list_shares(HeadlessHost& h) {
-  const auto& shares = h.shares();
   std::string found;
-  for (std::size_t i = h.shared_cursor(); i < shares.size(); ++i) {
-    found += std::string(found.empty() ? "" : ", ") + "\"" + shares[i].text + "\" titled \"" +
-             shares[i].title + "\"";
+  for (const auto& share : h.shared().unread()) {
+    found += std::string(found.empty() ? "" : ", ") + "\"" + share.text + "\" titled \"" +
+             share.title + "\"";
   }
   return found.empty() ? "nothing was shared" : "shared: " + found;
 }
 
 }  // namespace
 
-void add_share_commands(HeadlessHost& host) {
-  HeadlessHost* h = &host;
-
-  host.add_command({"expect shared", 1, 1, true, nullptr, [h](const Args& a) {
-                      const auto& shares = h->shares();
-                      for (std::size_t i = h->shared_cursor(); i < shares.size(); ++i) {
-                        if (shares[i].text == a[0] && shares[i].title == kShareTitle) {
-                          h->shared_cursor() = i + 1;
-                          return Verdict::pass();
-                        }
-                      }
-                      return Verdict::fail(list_shares(*h));
-                    }});
+void add_share_commands(FlowRunner& runner) {
+  runner.add({.name = "expect shared",
+              .group = CommandGroup::Files,
+              .usage = "expect shared \"TEXT\"",
+              .help = "the share sheet was opened with exactly TEXT and title Share since the "
+                      "previous expect shared",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) {
+                const std::string found = list_shares(h);
+                return h.shared().take([&](const HeadlessHost::ShareSheetCall& share) {
+                  return share.text == a[0] && share.title == kShareTitle;
+                })
+                           ? Verdict::pass()
+                           : Verdict::fail(found);
+              }});
   // Nothing was shared since the previous `expect shared`.
-  host.add_command({"expect not-shared", 0, 0, true, nullptr, [h](const Args&) {
-                      if (h->shared_cursor() == h->shares().size()) {
-                        return Verdict::pass();
-                      }
-                      return Verdict::fail(list_shares(*h));
-                    }});
+  runner.add({.name = "expect not-shared",
+              .group = CommandGroup::Files,
+              .usage = "expect not-shared",
+              .help = "no share sheet was opened since the previous expect shared",
+              .kind = CommandKind::Expect,
+              .run = [](HeadlessHost& h, const Args&) {
+                return h.shared().unread().empty() ? Verdict::pass()
+                                                   : Verdict::fail(list_shares(h));
+              }});
 }
 
 }  // namespace headless

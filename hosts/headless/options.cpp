@@ -1,0 +1,80 @@
+// Command-line parsing for the headless host.
+#include "hosts/headless/options.hpp"
+
+#include <climits>
+
+#include "hosts/core/numbers.hpp"
+
+namespace headless {
+namespace {
+
+constexpr const char* kOptions =
+    "usage: addon_headless [--scene N] [--frame-ms MS] [--screenshots DIR] [--keep DIR] "
+    "[--assets DIR] FLOW\n"
+    "  --scene N          build index to load first (default 0)\n"
+    "  --frame-ms MS      simulated frame step, 1 to 100 (default 16.667)\n"
+    "  --screenshots DIR  where `screenshot` writes its PNG files\n"
+    "  --keep DIR         keep the run's folders under DIR\n"
+    "  --assets DIR       the packaged assets folder to copy (default: the build's)\n";
+
+ParsedOptions error(std::string message) {
+  ParsedOptions parsed;
+  parsed.outcome = ParsedOptions::Outcome::Error;
+  parsed.message = std::move(message);
+  return parsed;
+}
+
+}  // namespace
+
+std::string usage(const FlowRunner& runner) {
+  return std::string(kOptions) + "\n" + runner.help();
+}
+
+ParsedOptions parse_options(const std::vector<std::string>& args, std::string assets) {
+  ParsedOptions parsed;
+  HeadlessHost::Options& o = parsed.options;
+  o.assets_source = std::move(assets);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      parsed.outcome = ParsedOptions::Outcome::Help;
+      return parsed;
+    }
+    const bool takes_value = arg == "--scene" || arg == "--frame-ms" || arg == "--screenshots" ||
+                             arg == "--keep" || arg == "--assets";
+    if (takes_value && i + 1 >= args.size()) {
+      return error(arg + " needs a value");
+    }
+    if (arg == "--scene") {
+      auto n = hosts::read_whole(args[++i], 0, INT_MAX);
+      if (!n) {
+        return error("--scene: " + n.error().message);
+      }
+      o.scene = static_cast<int>(n.value());
+    } else if (arg == "--frame-ms") {
+      auto ms = hosts::read_number(args[++i], 1, 100);
+      if (!ms) {
+        return error("--frame-ms: " + ms.error().message);
+      }
+      o.frame_ms = ms.value();
+    } else if (arg == "--screenshots") {
+      o.screenshots_dir = args[++i];
+    } else if (arg == "--keep") {
+      o.keep_dir = args[++i];
+    } else if (arg == "--assets") {
+      o.assets_source = args[++i];
+    } else if (!arg.empty() && arg[0] == '-') {
+      return error("unknown option " + arg);
+    } else if (parsed.flow.empty()) {
+      parsed.flow = arg;
+    } else {
+      return error("only one flow per run (" + parsed.flow + " and " + arg + ")");
+    }
+  }
+  if (parsed.outcome == ParsedOptions::Outcome::Run && parsed.flow.empty()) {
+    return error("no flow given");
+  }
+  return parsed;
+}
+
+}  // namespace headless
