@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/headless_host.hpp"
 #include "hosts/core/smoke_scene.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "platform/advertising.hpp"
 #include "platform/analytics.hpp"
 #include "platform/consent.hpp"
@@ -106,8 +106,8 @@ TEST_F(HeadlessSdkTest, the_analytics_records_go_into_the_run_data_folder) {
   platform::services().analytics->start(o);
   EXPECT_EQ(platform::services().analytics->log_event("Sample"),
             platform::EventRecordStatus::Recorded);
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(host.data_folder()) /
-                                      hosts::kAnalyticsFile));
+  EXPECT_TRUE(
+      std::filesystem::exists(std::filesystem::path(host.data_folder()) / hosts::kAnalyticsFile));
 }
 
 }  // namespace
