@@ -68,6 +68,17 @@ TEST(DesktopOptions, reject_bad_input_with_a_message_naming_the_option) {
       {{"--quit-after-frames", "0"}, "--quit-after-frames takes a number of frames"},
       {{"--quit-after-frames", "-3"}, "--quit-after-frames takes a number of frames"},
       {{"--consent-zone", "GDPR"}, "--consent-zone takes gdpr or none, not \"GDPR\""},
+      // Numbers are whole words: no NaN, infinity, overflow, trailing text or empty word.
+      {{"--scene", "nan"}, "--scene takes a build index (0 or more), not \"nan\""},
+      {{"--scene", "99999999999"}, "--scene takes a build index (0 or more), not \"99999999999\""},
+      {{"--scene", ""}, "--scene takes a build index (0 or more), not \"\""},
+      {{"--size", "inf x960"}, "--size takes WIDTHxHEIGHT"},
+      {{"--size", "1e999x960"}, "--size takes WIDTHxHEIGHT"},
+      {{"--size", "540x960abc"}, "--size takes WIDTHxHEIGHT"},
+      {{"--quit-after-frames", "1e3"},
+       "--quit-after-frames takes a number of frames (1 or more), not \"1e3\""},
+      {{"--quit-after-frames", "99999999999999999999"},
+       "--quit-after-frames takes a number of frames"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
