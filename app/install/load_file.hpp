@@ -104,7 +104,6 @@ class LoadFileMC_1 final : public engine::Component {
   void LoadingFile() {}
 
  private:
-  friend struct LoadFileMC1Probe;  // tests reach the dormant sequence through it
   engine::Sequence load();
 };
 

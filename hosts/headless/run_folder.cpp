@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -134,6 +135,20 @@ engine::Result<void> copy_regular_file(const fs::path& from, const fs::path& to)
   return {};
 }
 
+// The other threads go on while a signal is handled, and one may be writing into the folder
+// (the asset copy, a frame's write): a file made between the listing and the removal of its
+// folder makes that removal fail, so it is tried again until the folder is gone.
+void remove_while_written(const fs::path& path) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    if (!fs::exists(fs::symlink_status(path, ec))) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 }  // namespace
 
 void remove_leftovers(const fs::path& base, RunFolder::AtEnd at_end) {
@@ -233,9 +248,8 @@ TerminationCleanup::TerminationCleanup() {
     {
       LiveFolders& live = live_folders();
       std::lock_guard lock(live.mutex);
-      std::error_code ec;
       for (const auto& path : live.paths) {
-        fs::remove_all(path, ec);
+        remove_while_written(path);
       }
     }
     // Ends the process by the same signal, as if nothing had caught it: its default action,

@@ -135,7 +135,7 @@ int count_sentences(std::string_view text) {
   return count;
 }
 
-TEST(AppConfig, ThemeColoursAreTheBuildsHashAndSixHexDigitValues) {
+TEST(AppConfig, theme_colours_are_the_builds_hash_and_six_hex_digit_values) {
   struct Case {
     const char* field;
     const std::string& value;
@@ -152,7 +152,7 @@ TEST(AppConfig, ThemeColoursAreTheBuildsHashAndSixHexDigitValues) {
   }
 }
 
-TEST(BuildSettings, HaveTheShapesThatTheirReadersExpect) {
+TEST(BuildSettings, have_the_shapes_that_their_readers_expect) {
   struct Case {
     const char* setting;
     std::string_view value;
@@ -172,12 +172,12 @@ TEST(BuildSettings, HaveTheShapesThatTheirReadersExpect) {
   }
 }
 
-TEST(AppConfig, TakesTheAdvertisingKeyAndPolicyAddressFromTheBuildSettings) {
+TEST(AppConfig, takes_the_advertising_key_and_policy_address_from_the_build_settings) {
   EXPECT_EQ(AppConfig::ironsourse, build_settings::kAdsAppKey);
   EXPECT_EQ(AppConfig::privacyPolicyURL, build_settings::kPrivacyPolicyUrl);
 }
 
-TEST(AppConfig, WritesEveryAddOnNameAndKeepsTestAdvertsOff) {
+TEST(AppConfig, writes_every_add_on_name_and_keeps_test_adverts_off) {
   static_assert(std::is_same_v<decltype(AppConfig::TESTADS), const bool>);
   EXPECT_FALSE(AppConfig::TESTADS);
   for (const std::string* name_switch :
@@ -186,7 +186,7 @@ TEST(AppConfig, WritesEveryAddOnNameAndKeepsTestAdvertsOff) {
   }
 }
 
-TEST(AppConfig, AddOnFilesArePlainFileNamesWithTheirPackageExtension) {
+TEST(AppConfig, add_on_files_are_plain_file_names_with_their_package_extension) {
   struct Case {
     const char* field;
     const std::string& value;
@@ -208,7 +208,7 @@ TEST(AppConfig, AddOnFilesArePlainFileNamesWithTheirPackageExtension) {
   EXPECT_EQ(distinct.size(), std::size(cases)) << "two add-ons share one file";
 }
 
-TEST(AppConfig, SkinFilesAreOneBaseWordThenTheirNumberThenPng) {
+TEST(AppConfig, skin_files_are_one_base_word_then_their_number_then_png) {
   const std::array<const std::string*, 5> skins{&AppConfig::Skin1, &AppConfig::Skin2,
                                                 &AppConfig::Skin3, &AppConfig::Skin4,
                                                 &AppConfig::Skin5};
@@ -228,7 +228,7 @@ TEST(AppConfig, SkinFilesAreOneBaseWordThenTheirNumberThenPng) {
   EXPECT_EQ(AppConfig::Skin6, ".png");
 }
 
-TEST(AppConfig, OnlyTheFirstParagraphsOfAddOnsOneToThreeEndInASpace) {
+TEST(AppConfig, only_the_first_paragraphs_of_add_ons_one_to_three_end_in_a_space) {
   const auto ends_in_one_space = [](const std::string& text) {
     return text.ends_with(' ') && !text.ends_with("  ");
   };
@@ -252,7 +252,7 @@ TEST(AppConfig, OnlyTheFirstParagraphsOfAddOnsOneToThreeEndInASpace) {
   }
 }
 
-TEST(AppConfig, AddOnsOneToThreeKeepTheirEnglishNameInEveryLanguage) {
+TEST(AppConfig, add_ons_one_to_three_keep_their_english_name_in_every_language) {
   for (const AddOn& add_on : kAddOns) {
     if (add_on.number == 4) {
       continue;
@@ -264,7 +264,7 @@ TEST(AppConfig, AddOnsOneToThreeKeepTheirEnglishNameInEveryLanguage) {
   }
 }
 
-TEST(AppConfig, AddOnFourHasItsOwnNameInEveryLanguage) {
+TEST(AppConfig, add_on_four_has_its_own_name_in_every_language) {
   const ByLanguage& name = kAddOns[3].name;
   std::set<std::string> distinct;
   for (const std::string* text : name) {
@@ -275,7 +275,7 @@ TEST(AppConfig, AddOnFourHasItsOwnNameInEveryLanguage) {
   EXPECT_TRUE(contains_arabic(*name[kArabic])) << *name[kArabic];
 }
 
-TEST(AppConfig, ParagraphsAreTranslatedExceptTheArabicOfAddOnsOneAndThree) {
+TEST(AppConfig, paragraphs_are_translated_except_the_arabic_of_add_ons_one_and_three) {
   for (const AddOn& add_on : kAddOns) {
     for (const ByLanguage* paragraph : {&add_on.first, &add_on.second}) {
       const ByLanguage& text = *paragraph;
@@ -296,7 +296,7 @@ TEST(AppConfig, ParagraphsAreTranslatedExceptTheArabicOfAddOnsOneAndThree) {
   }
 }
 
-TEST(AppConfig, ArabicTextOfAddOnTwoBreaksOneSentenceLater) {
+TEST(AppConfig, arabic_text_of_add_on_two_breaks_one_sentence_later) {
   const AddOn& add_on = kAddOns[1];
   const int english_first = count_sentences(*add_on.first[kEnglish]);
   for (std::size_t lang = 0; lang < kArabic; ++lang) {
@@ -309,7 +309,7 @@ TEST(AppConfig, ArabicTextOfAddOnTwoBreaksOneSentenceLater) {
   EXPECT_EQ(count_sentences(*add_on.second[kArabic]), 1);
 }
 
-TEST(AppConfig, EveryTextIsWellFormedUtf8WithoutControlCharacters) {
+TEST(AppConfig, every_text_is_well_formed_utf8_without_control_characters) {
   for (const AppConfigField& field : AppConfig::fields()) {
     bool has_control = false;
     const bool well_formed = for_each_code_point(field.value, [&](char32_t cp) {
@@ -320,7 +320,7 @@ TEST(AppConfig, EveryTextIsWellFormedUtf8WithoutControlCharacters) {
   }
 }
 
-TEST(AppConfig, FieldsListsAllEightyInOrderWithTheirValues) {
+TEST(AppConfig, fields_lists_all_eighty_in_order_with_their_values) {
   struct Row {
     std::string_view name;
     const std::string* field;  // nullptr for the flag
@@ -422,7 +422,7 @@ TEST(AppConfig, FieldsListsAllEightyInOrderWithTheirValues) {
   }
 }
 
-TEST(AppConfig, FindReturnsNullForNamesThatAreNotFields) {
+TEST(AppConfig, find_returns_null_for_names_that_are_not_fields) {
   EXPECT_EQ(*AppConfig::find("Skin3"), AppConfig::Skin3);
   for (std::string_view unknown :
        {"", "Skin7", "skin3", "Skin3 ", "AppConfig.Skin3", "ModName5EN", "AboutModeEN1_3"}) {

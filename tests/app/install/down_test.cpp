@@ -141,7 +141,7 @@ class InstallTest : public testing_support::AppFixture {
   std::string example_url;
 };
 
-TEST_F(InstallTest, EachEntryPointCopiesItsAddOnByteForByteAndHandsItToTheGame) {
+TEST_F(InstallTest, each_entry_point_copies_its_add_on_byte_for_byte_and_hands_it_to_the_game) {
   struct Row {
     const char* operation;
     int mod;
@@ -170,7 +170,7 @@ TEST_F(InstallTest, EachEntryPointCopiesItsAddOnByteForByteAndHandsItToTheGame) 
   expect_only_cached_handles_live();
 }
 
-TEST_F(InstallTest, OpenFile1WithoutAnAddOnSelectedDoesNothing) {
+TEST_F(InstallTest, open_file1_without_an_add_on_selected_does_nothing) {
   load_scene(kInstallerScene);
   for (int mod : {0, 5, -1}) {
     install("down.OpenFile1", mod);
@@ -182,7 +182,7 @@ TEST_F(InstallTest, OpenFile1WithoutAnAddOnSelectedDoesNothing) {
   EXPECT_TRUE(log_.lines().empty());
 }
 
-TEST_F(InstallTest, EveryFailureOfTheCopyAndHandOffEndsAsTheTableSays) {
+TEST_F(InstallTest, every_failure_of_the_copy_and_hand_off_ends_as_the_table_says) {
   enum class Copy { Old, New };
   struct Row {
     const char* situation;
@@ -317,7 +317,7 @@ TEST_F(InstallTest, EveryFailureOfTheCopyAndHandOffEndsAsTheTableSays) {
   }
 }
 
-TEST_F(InstallTest, AFailedFirstUseOfTheBridgeIsTriedAgainOnTheNextInstall) {
+TEST_F(InstallTest, a_failed_first_use_of_the_bridge_is_tried_again_on_the_next_install) {
   load_scene(kInstallerScene);
   java().undefine(kOpener);
   install("down.OpenFile1", 1);
@@ -339,7 +339,7 @@ TEST_F(InstallTest, AFailedFirstUseOfTheBridgeIsTriedAgainOnTheNextInstall) {
   EXPECT_EQ(java().live_class_handles(kOpener), 1u) << "the failed attempts left no class handle";
 }
 
-TEST_F(InstallTest, TheFirstHandOffCachesTheClassAndActivityAndLaterOnesReuseThem) {
+TEST_F(InstallTest, the_first_hand_off_caches_the_class_and_activity_and_later_ones_reuse_them) {
   load_scene(kInstallerScene);
   install("down.OpenFile1", 1);
   const std::string context = "#" + std::to_string(AndroidContentOpenerWrapper::m_context);
@@ -368,7 +368,7 @@ TEST_F(InstallTest, TheFirstHandOffCachesTheClassAndActivityAndLaterOnesReuseThe
   EXPECT_EQ(opener.opened().size(), 3u);
 }
 
-TEST_F(InstallTest, TwoQuickPressesMakeTwoRequestsAndHandTheCopyOverTwice) {
+TEST_F(InstallTest, two_quick_presses_make_two_requests_and_hand_the_copy_over_twice) {
   load_scene(kInstallerScene);
   SelectMod::MOD = 3;
   auto& installer = *scene().find_component<down>();
@@ -385,7 +385,7 @@ TEST_F(InstallTest, TwoQuickPressesMakeTwoRequestsAndHandTheCopyOverTwice) {
   EXPECT_EQ(engine::io::WebRequest::live_count(), 0);
 }
 
-TEST_F(InstallTest, LeavingTheScreenWhileTheRequestIsPendingWritesAndOpensNothing) {
+TEST_F(InstallTest, leaving_the_screen_while_the_request_is_pending_writes_and_opens_nothing) {
   const std::vector<std::pair<const char*, std::function<void()>>> ways = {
       {"its object is hidden", [this] { object("installer").set_active(false); }},
       {"its scene is replaced", [this] { load_scene(11); }},
@@ -406,7 +406,7 @@ TEST_F(InstallTest, LeavingTheScreenWhileTheRequestIsPendingWritesAndOpensNothin
   }
 }
 
-TEST_F(InstallTest, OpenContentRefusesAPathWithNoFileAndCallsNothing) {
+TEST_F(InstallTest, open_content_refuses_a_path_with_no_file_and_calls_nothing) {
   fs::create_directories(data_ / "folder.mcaddon");
   const std::vector<std::string> paths = {"", data_file("missing.mcaddon"),
                                           data_file("folder.mcaddon"), "relative.mcaddon"};
@@ -421,7 +421,7 @@ TEST_F(InstallTest, OpenContentRefusesAPathWithNoFileAndCallsNothing) {
   EXPECT_TRUE(opener.opened().empty());
 }
 
-TEST_F(InstallTest, APointerPressTurnsTheQuadGreenAtOnceAndHandsOverTheDownload) {
+TEST_F(InstallTest, a_pointer_press_turns_the_quad_green_at_once_and_hands_over_the_download) {
   example_url = (assets_ / "skin2.png").string();
   load_scene(kExampleScene);
   const auto* quad = object("quad").image();
@@ -436,7 +436,7 @@ TEST_F(InstallTest, APointerPressTurnsTheQuadGreenAtOnceAndHandsOverTheDownload)
   EXPECT_EQ(opener.opened(), std::vector<std::string>{data_file("frogGIF.gif")});
 }
 
-TEST_F(InstallTest, AFailedDownloadLeavesTheQuadGreenAndOpensNothing) {
+TEST_F(InstallTest, a_failed_download_leaves_the_quad_green_and_opens_nothing) {
   example_url = (assets_ / "no-such-picture.gif").string();
   load_scene(kExampleScene);
   next_input_.pointer_down = true;

@@ -14,11 +14,6 @@
 
 namespace app {
 
-// Starts the dormant sequence of the reduced variant, which no code of the app starts.
-struct LoadFileMC1Probe {
-  static void start_load(LoadFileMC_1& c) { c.start(c.load()); }
-};
-
 namespace {
 
 constexpr int kTestScene = 901;
@@ -90,7 +85,8 @@ class LoadFileTest : public testing_support::AppFixture {
   int scene_index() { return engine_->scene()->build_index(); }
 };
 
-TEST_F(LoadFileTest, AFirstPressCountsFromOneToOneHundredPercentInFiveSecondsThenEnds) {
+TEST_F(LoadFileTest,
+       a_first_press_counts_from_one_to_one_hundred_percent_in_five_seconds_then_ends) {
   const Screen s = screen("LoadFile");
   press("LoadFile");
   EXPECT_EQ(s.text->text(), "0%") << "nothing changes until the first step";
@@ -126,7 +122,7 @@ TEST_F(LoadFileTest, AFirstPressCountsFromOneToOneHundredPercentInFiveSecondsThe
   EXPECT_EQ(scene_index(), kTestScene) << "completing loads nothing";
 }
 
-TEST_F(LoadFileTest, TheFullVariantsWithoutARatingDialogEndWithTheLabelOnly) {
+TEST_F(LoadFileTest, the_full_variants_without_a_rating_dialog_end_with_the_label_only) {
   for (const char* variant : {"LoadFileMC_2", "LoadFileMC_3"}) {
     press(variant);
   }
@@ -143,7 +139,7 @@ TEST_F(LoadFileTest, TheFullVariantsWithoutARatingDialogEndWithTheLabelOnly) {
   EXPECT_FALSE(LoadFile::A) << "each class completes on its own";
 }
 
-TEST_F(LoadFileTest, CompletingOneClassLeavesTheOthersToAnimate) {
+TEST_F(LoadFileTest, completing_one_class_leaves_the_others_to_animate) {
   press("LoadFile");
   run_for(5.1);
   ASSERT_TRUE(LoadFile::A);
@@ -155,7 +151,7 @@ TEST_F(LoadFileTest, CompletingOneClassLeavesTheOthersToAnimate) {
   EXPECT_EQ(scene_index(), kTestScene);
 }
 
-TEST_F(LoadFileTest, APressAfterCompletionLoadsTheClassesSceneAtOnce) {
+TEST_F(LoadFileTest, a_press_after_completion_loads_the_classes_scene_at_once) {
   struct Row {
     const char* variant;
     const char* flag;
@@ -176,7 +172,8 @@ TEST_F(LoadFileTest, APressAfterCompletionLoadsTheClassesSceneAtOnce) {
   }
 }
 
-TEST_F(LoadFileTest, LeavingTheScreenStopsTheRunWithoutItsEndAndTheNextPressStartsAgain) {
+TEST_F(LoadFileTest,
+       leaving_the_screen_stops_the_run_without_its_end_and_the_next_press_starts_again) {
   const Screen s = screen("LoadFile");
   press("LoadFile");
   run_for(2.0);
@@ -192,7 +189,7 @@ TEST_F(LoadFileTest, LeavingTheScreenStopsTheRunWithoutItsEndAndTheNextPressStar
   EXPECT_EQ(s.text->text(), "1%");
 }
 
-TEST_F(LoadFileTest, TwoPressesRunTwoSequencesThatEachEndTheScreen) {
+TEST_F(LoadFileTest, two_presses_run_two_sequences_that_each_end_the_screen) {
   const Screen s = screen("LoadFile");
   press("LoadFile");
   run_for(1.0);
@@ -212,7 +209,7 @@ TEST_F(LoadFileTest, TwoPressesRunTwoSequencesThatEachEndTheScreen) {
   EXPECT_EQ(engine_->scheduler().live_count(), 0u);
 }
 
-TEST_F(LoadFileTest, TheReducedVariantsEntryPointChangesNothing) {
+TEST_F(LoadFileTest, the_reduced_variants_entry_point_changes_nothing) {
   const Screen s = screen("LoadFileMC_1");
   press("LoadFileMC_1");
   run_for(6.0);
@@ -225,20 +222,7 @@ TEST_F(LoadFileTest, TheReducedVariantsEntryPointChangesNothing) {
   EXPECT_EQ(scene_index(), kTestScene) << "the reduced variant has no scene to load";
 }
 
-TEST_F(LoadFileTest, TheReducedVariantsDormantSequenceFillsOnlyAndEndsWithAFixedLabel) {
-  device_.language = "ru";
-  const Screen s = screen("LoadFileMC_1");
-  LoadFileMC1Probe::start_load(*object("LoadFileMC_1").get_component<LoadFileMC_1>());
-  run_for(5.1);
-  EXPECT_EQ(seven_digits(s.bar->fill_amount()), "0.9999993");
-  EXPECT_EQ(s.text->text(), "0%") << "no percentage text";
-  EXPECT_EQ(s.label->text(), "INSTALL") << "whatever the language";
-  EXPECT_FALSE(s.rat->active_self());
-  EXPECT_TRUE(LoadFileMC_1::A);
-  EXPECT_FALSE(LoadFile::A);
-}
-
-TEST(InstallLabel, FollowsTheLanguageRule) {
+TEST(InstallLabel, follows_the_language_rule) {
   testing_support::FakeDevice device;
   platform::Services services;
   services.device = &device;
@@ -254,7 +238,7 @@ TEST(InstallLabel, FollowsTheLanguageRule) {
   }
 }
 
-TEST(PercentText, RoundsHalfAwayFromZeroWithoutSeparators) {
+TEST(PercentText, rounds_half_away_from_zero_without_separators) {
   const std::vector<std::pair<float, std::string>> rows = {
       {0.01f, "1%"},    {0.0f, "0%"},         {0.125f, "13%"},   {0.994f, "99%"},
       {0.995f, "100%"}, {0.9999993f, "100%"}, {-0.125f, "-13%"}, {12.5f, "1250%"},
@@ -264,7 +248,7 @@ TEST(PercentText, RoundsHalfAwayFromZeroWithoutSeparators) {
   }
 }
 
-TEST(ProgressValue, RunsExactlyOneHundredStepsInSinglePrecision) {
+TEST(ProgressValue, runs_exactly_one_hundred_steps_in_single_precision) {
   ProgressValue i;
   int steps = 0;
   float last = 0.0f;

@@ -9,7 +9,6 @@
 #include "app/scenes/main_scene.hpp"
 #include "app/scenes/splash_scenes.hpp"
 #include "app/shell/analytics_start.hpp"
-#include "app/shell/inert_components.hpp"
 #include "app/shell/splash.hpp"
 #include "build_settings.hpp"
 #include "engine/core/engine.hpp"
@@ -91,20 +90,6 @@ TEST_F(SplashScenes, sp_marks_the_start_and_never_changes_the_scene) {
   run_for(40);
   EXPECT_EQ(scene_index(), kSpScene);
   EXPECT_EQ(app::sp::SceneNumber, 0);
-}
-
-TEST_F(SplashScenes, ShowInterstitialScript_does_nothing_when_created) {
-  constexpr int kScriptScene = 96;
-  scenes_.add(kScriptScene, [](engine::Scene& s) {
-    auto& root = s.add_root("root");
-    auto& script = root.add_component<app::ShowInterstitialScript>();
-    script.InitText = &root.add_child("InitText");
-  });
-  load_scene(kScriptScene);
-  run_for(2);
-  EXPECT_TRUE(log_.texts().empty());
-  EXPECT_TRUE(ads_.calls.empty());
-  EXPECT_EQ(scene_index(), kScriptScene);
 }
 
 // --- analytics

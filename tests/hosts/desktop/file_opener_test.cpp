@@ -41,7 +41,7 @@ class FileOpenerTest : public ::testing::Test {
   fs::path root;
 };
 
-TEST_F(FileOpenerTest, ThePathReachesTheHandlerAsOneArgumentUntouchedByAnyShell) {
+TEST_F(FileOpenerTest, the_path_reaches_the_handler_as_one_argument_untouched_by_any_shell) {
   const fs::path out = root / "argument";
   // The handler writes the argument it got; $1 is the path the opener appends.
   FileOpener opener(
@@ -57,7 +57,7 @@ TEST_F(FileOpenerTest, ThePathReachesTheHandlerAsOneArgumentUntouchedByAnyShell)
   EXPECT_FALSE(fs::exists(root / "pwned"));
 }
 
-TEST_F(FileOpenerTest, AMissingHandlerFallsBackToTheNextAndNoneFailsNamingThem) {
+TEST_F(FileOpenerTest, a_missing_handler_falls_back_to_the_next_and_none_fails_naming_them) {
   FileOpener fallback(Handlers{{"addon-no-such-opener"}, {"true"}});
   EXPECT_TRUE(fallback.open("/tmp/x.mcpack").ok());
   EXPECT_EQ(fallback.running(), 1u);
@@ -72,7 +72,7 @@ TEST_F(FileOpenerTest, AMissingHandlerFallsBackToTheNextAndNoneFailsNamingThem) 
   EXPECT_EQ(none.running(), 0u);
 }
 
-TEST_F(FileOpenerTest, OpeningDoesNotWaitForTheHandler) {
+TEST_F(FileOpenerTest, opening_does_not_wait_for_the_handler) {
   const fs::path go = root / "go";
   // The handler runs until the test lets it go, so open() can only return if it did not wait.
   FileOpener opener(Handlers{
@@ -84,7 +84,7 @@ TEST_F(FileOpenerTest, OpeningDoesNotWaitForTheHandler) {
   EXPECT_TRUE(reaped(opener)) << "waited 5 s for the handler to exit";
 }
 
-TEST_F(FileOpenerTest, ARelativePathIsRefusedBeforeAnythingRuns) {
+TEST_F(FileOpenerTest, a_relative_path_is_refused_before_anything_runs) {
   FileOpener opener(Handlers{{"true"}});
   auto r = opener.open("-x.mcpack");
   ASSERT_FALSE(r.ok());

@@ -47,7 +47,7 @@ class ShareSheetTest : public ::testing::Test {
   std::vector<std::string> answers;
 };
 
-TEST_F(ShareSheetTest, ShowsTheTitleTheTextAndBothButtons) {
+TEST_F(ShareSheetTest, shows_the_title_the_text_and_both_buttons) {
   sheet.open(kLink, "Share");
   const auto picture = sheet.picture();
   EXPECT_EQ(desktop::find_part(picture, "shareTitle")->text, "Share");
@@ -57,7 +57,7 @@ TEST_F(ShareSheetTest, ShowsTheTitleTheTextAndBothButtons) {
   EXPECT_EQ(desktop::find_part(picture, "shareStatus"), nullptr);
 }
 
-TEST_F(ShareSheetTest, EachPartOfTheSheetDoesWhatItShows) {
+TEST_F(ShareSheetTest, each_part_of_the_sheet_does_what_it_shows) {
   struct Row {
     const char* part;
     ShareSheetControl control;
@@ -87,7 +87,7 @@ TEST_F(ShareSheetTest, EachPartOfTheSheetDoesWhatItShows) {
   EXPECT_EQ(answers, (std::vector<std::string>{"share.copy", "share.close", "share.close"}));
 }
 
-TEST_F(ShareSheetTest, CopyPutsTheWholeTextOnTheClipboardAndSaysWhetherItWorked) {
+TEST_F(ShareSheetTest, copy_puts_the_whole_text_on_the_clipboard_and_says_whether_it_worked) {
   const std::string long_text(400, 'a');
   sheet.open(long_text, "Share");
   tap("shareCopy");
@@ -102,7 +102,7 @@ TEST_F(ShareSheetTest, CopyPutsTheWholeTextOnTheClipboardAndSaysWhetherItWorked)
   EXPECT_EQ(answers.back(), "share.copy failed: no clipboard owner");
 }
 
-TEST_F(ShareSheetTest, APressCountsOnlyWhereItIsReleased) {
+TEST_F(ShareSheetTest, a_press_counts_only_where_it_is_released) {
   sheet.open(kLink, "Share");
   const auto picture = sheet.picture();
   const Vec2 copy = centre_of(picture, "shareCopy");
@@ -123,7 +123,7 @@ TEST_F(ShareSheetTest, APressCountsOnlyWhereItIsReleased) {
   EXPECT_TRUE(answers.empty());
 }
 
-TEST_F(ShareSheetTest, TheBackKeyClosesAnOpenSheetAndAClosedOneTakesNothing) {
+TEST_F(ShareSheetTest, the_back_key_closes_an_open_sheet_and_a_closed_one_takes_nothing) {
   EXPECT_FALSE(sheet.press({540.0f, 110.0f}));
   EXPECT_FALSE(sheet.release({540.0f, 110.0f}));
   EXPECT_FALSE(sheet.back_key());
@@ -134,7 +134,7 @@ TEST_F(ShareSheetTest, TheBackKeyClosesAnOpenSheetAndAClosedOneTakesNothing) {
   EXPECT_EQ(answers, std::vector<std::string>{"share.close"});
 }
 
-TEST(ShareSheetText, ALongTextIsCutOnACharacterBoundary) {
+TEST(ShareSheetText, a_long_text_is_cut_on_a_character_boundary) {
   struct Row {
     std::string text;
     std::string shown;
@@ -154,7 +154,7 @@ TEST(ShareSheetText, ALongTextIsCutOnACharacterBoundary) {
   }
 }
 
-TEST(ShareSheetLayer, DrawsEachControlWhereTheHitTestFindsIt) {
+TEST(ShareSheetLayer, draws_each_control_where_the_hit_test_finds_it) {
   desktop::ShareSheetState state;
   state.text = kLink;
   state.title = "Share";

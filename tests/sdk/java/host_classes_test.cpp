@@ -51,14 +51,14 @@ class HostClassesTest : public ::testing::Test {
   sdk::java::RecordingFileOpener recorder;
 };
 
-TEST_F(HostClassesTest, OpenContentHandsAnAbsolutePathToTheHostsHandler) {
+TEST_F(HostClassesTest, open_content_hands_an_absolute_path_to_the_hosts_handler) {
   auto r = open_content("/data/dragon.mcaddon");
   ASSERT_TRUE(r.ok()) << r.error().message;
   EXPECT_EQ(recorder.opened(), std::vector<std::string>{"/data/dragon.mcaddon"});
   EXPECT_EQ(host.live_handles(), 0u);
 }
 
-TEST_F(HostClassesTest, OpenContentRefusesWhatThePluginWouldRefuse) {
+TEST_F(HostClassesTest, open_content_refuses_what_the_plugin_would_refuse) {
   struct Row {
     const char* what;
     bool activity;
@@ -89,7 +89,7 @@ TEST_F(HostClassesTest, OpenContentRefusesWhatThePluginWouldRefuse) {
   EXPECT_EQ(host.live_handles(), 0u);
 }
 
-TEST_F(HostClassesTest, EveryReadOfCurrentActivityIsANewHandleToTheSameActivity) {
+TEST_F(HostClassesTest, every_read_of_current_activity_is_a_new_handle_to_the_same_activity) {
   auto cls = host.find_class(platform::kEngineActivityClass);
   ASSERT_TRUE(cls.ok());
   auto a = host.get_static_field(cls.value(), "currentActivity", JavaType::Object);

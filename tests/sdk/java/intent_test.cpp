@@ -90,7 +90,7 @@ class IntentTest : public ::testing::Test {
   app::Share share;
 };
 
-TEST_F(IntentTest, ShareHandsExactlyTheStoreLinkAndTheTitleShareToTheShareSheet) {
+TEST_F(IntentTest, share_hands_exactly_the_store_link_and_the_title_share_to_the_share_sheet) {
   share.OnShareClicked();
   EXPECT_EQ(shared, (std::vector<Shared>{{"market://details?id=org.example.shared", "Share"}}));
   EXPECT_EQ(host.live_handles(), cached.size())
@@ -99,7 +99,7 @@ TEST_F(IntentTest, ShareHandsExactlyTheStoreLinkAndTheTitleShareToTheShareSheet)
   EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.texts());
 }
 
-TEST_F(IntentTest, EachPressSharesAgainWithANewIntentAndTheTitleStaysShareInRussian) {
+TEST_F(IntentTest, each_press_shares_again_with_a_new_intent_and_the_title_stays_share_in_russian) {
   device.language = "ru";
   share.OnShareClicked();
   const auto made_by_first = host.handles_made();
@@ -112,7 +112,7 @@ TEST_F(IntentTest, EachPressSharesAgainWithANewIntentAndTheTitleStaysShareInRuss
   EXPECT_EQ(host.live_object_handles(sdk::java::kIntentClass), 0u);
 }
 
-TEST_F(IntentTest, AShareThatNoActivityHandlesIsLoggedAndStillReleasesEveryHandle) {
+TEST_F(IntentTest, a_share_that_no_activity_handles_is_logged_and_still_releases_every_handle) {
   define_activity({});
   share.OnShareClicked();
   EXPECT_TRUE(shared.empty());
@@ -126,7 +126,7 @@ TEST_F(IntentTest, AShareThatNoActivityHandlesIsLoggedAndStillReleasesEveryHandl
   EXPECT_EQ(host.stray_releases(), 0u);
 }
 
-TEST_F(IntentTest, BuilderMethodsReturnTheSameIntentAsANewHandle) {
+TEST_F(IntentTest, builder_methods_return_the_same_intent_as_a_new_handle) {
   auto intent = make_intent();
   for (const char* method : {"setAction", "setType"}) {
     auto r = host.call_method(intent.get(), method, JavaType::Object, {std::string("x")});
@@ -144,7 +144,7 @@ TEST_F(IntentTest, BuilderMethodsReturnTheSameIntentAsANewHandle) {
   EXPECT_EQ(built.extras.at("k"), "v");
 }
 
-TEST_F(IntentTest, StartActivityRefusesEveryIntentButTheChooserOfAPlainTextSend) {
+TEST_F(IntentTest, start_activity_refuses_every_intent_but_the_chooser_of_a_plain_text_send) {
   struct Row {
     const char* what;
     std::string action;
@@ -196,7 +196,7 @@ TEST_F(IntentTest, StartActivityRefusesEveryIntentButTheChooserOfAPlainTextSend)
   EXPECT_EQ(host.live_handles(), cached.size());
 }
 
-TEST_F(IntentTest, TheChooserSharesTheTargetAsItStandsWhenItStarts) {
+TEST_F(IntentTest, the_chooser_shares_the_target_as_it_stands_when_it_starts) {
   auto intent = make_intent();
   build(intent, "setAction", {std::string(sdk::java::kActionSend)});
   build(intent, "setType", {std::string("text/plain")});
@@ -209,7 +209,7 @@ TEST_F(IntentTest, TheChooserSharesTheTargetAsItStandsWhenItStarts) {
   EXPECT_EQ(shared, (std::vector<Shared>{{"second", "Pick one"}}));
 }
 
-TEST_F(IntentTest, CreateChooserNeedsATargetIntent) {
+TEST_F(IntentTest, create_chooser_needs_a_target_intent) {
   auto cls = find(sdk::java::kIntentClass);
   auto null_target = host.call_static_method(cls.get(), "createChooser", JavaType::Object,
                                              {JavaObjectArg{0}, std::string("Share")});

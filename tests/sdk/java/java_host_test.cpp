@@ -73,7 +73,7 @@ class JavaHostTest : public ::testing::Test {
   JavaHost host;
 };
 
-TEST_F(JavaHostTest, MembersImplementedInCppAnswerThroughHandles) {
+TEST_F(JavaHostTest, members_implemented_in_cpp_answer_through_handles) {
   const auto cls = counter_class_handle();
   auto name = host.get_static_field(cls, "NAME", JavaType::String);
   ASSERT_TRUE(name.ok()) << name.error().message;
@@ -99,7 +99,7 @@ TEST_F(JavaHostTest, MembersImplementedInCppAnswerThroughHandles) {
   EXPECT_TRUE(std::get<bool>(same.value().value));
 }
 
-TEST_F(JavaHostTest, EveryHandleStaysLiveUntilItsReleaseAndIsCountedOnce) {
+TEST_F(JavaHostTest, every_handle_stays_live_until_its_release_and_is_counted_once) {
   const auto first = counter_class_handle();
   const auto second = counter_class_handle();
   EXPECT_NE(first, second) << "each lookup is a handle of its own, as a JNI local reference";
@@ -121,7 +121,7 @@ TEST_F(JavaHostTest, EveryHandleStaysLiveUntilItsReleaseAndIsCountedOnce) {
   EXPECT_EQ(host.live_handles(), 0u);
 }
 
-TEST_F(JavaHostTest, AnRaiiReferenceReleasesItsHandleAndALeakedOneStays) {
+TEST_F(JavaHostTest, an_raii_reference_releases_its_handle_and_a_leaked_one_stays) {
   {
     platform::JavaRef temporary(&host, counter_class_handle());
     platform::JavaRef cached(&host, counter_class_handle());
@@ -131,7 +131,7 @@ TEST_F(JavaHostTest, AnRaiiReferenceReleasesItsHandleAndALeakedOneStays) {
   EXPECT_EQ(host.stray_releases(), 0u);
 }
 
-TEST_F(JavaHostTest, FailuresNameTheClassAndMember) {
+TEST_F(JavaHostTest, failures_name_the_class_and_member) {
   const auto cls = counter_class_handle();
   auto object = host.new_object(cls, {0});
   ASSERT_TRUE(object.ok());
@@ -200,7 +200,7 @@ TEST_F(JavaHostTest, FailuresNameTheClassAndMember) {
   EXPECT_EQ(host.live_handles(), live_before) << "a failed call makes no handle";
 }
 
-TEST_F(JavaHostTest, AClassRemovedAfterALookupFailsItsLaterCalls) {
+TEST_F(JavaHostTest, a_class_removed_after_a_lookup_fails_its_later_calls) {
   const auto cls = counter_class_handle();
   host.undefine(kCounter);
   auto r = host.get_static_field(cls, "NAME", JavaType::String);
@@ -209,7 +209,7 @@ TEST_F(JavaHostTest, AClassRemovedAfterALookupFailsItsLaterCalls) {
   EXPECT_FALSE(host.find_class(kCounter).ok());
 }
 
-TEST_F(JavaHostTest, CallsAreRecordedInOrderWithTheirArguments) {
+TEST_F(JavaHostTest, calls_are_recorded_in_order_with_their_arguments) {
   std::vector<std::string> calls;
   host.on_call = [&](const std::string& call, const std::string& args) {
     calls.push_back(call + " " + args);
