@@ -17,6 +17,7 @@ class AnalyticsSdk;
 class GalleryPlugin;
 class JavaBridge;
 class AddonCheck;
+class SkinPackBuilder;
 
 struct Services {
   Device* device = nullptr;
@@ -24,8 +25,9 @@ struct Services {
   ConsentManager* consent = nullptr;
   AnalyticsSdk* analytics = nullptr;
   GalleryPlugin* gallery = nullptr;
-  JavaBridge* java = nullptr;         // null where the platform has no Java bridge
-  AddonCheck* addon_check = nullptr;  // null: add-ons are handed over unchecked
+  JavaBridge* java = nullptr;             // null where the platform has no Java bridge
+  AddonCheck* addon_check = nullptr;      // null: add-ons are handed over unchecked
+  SkinPackBuilder* skin_packs = nullptr;  // null: no skin goes into the game as a pack
 };
 
 // The installed services. Asserts when the host installed none.

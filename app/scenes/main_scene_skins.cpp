@@ -1,11 +1,10 @@
-// The skins' screens of the main scene: skins 1 to 5 on s4 .. s8, each with its scrolling
-// picture, a direct save into the gallery and the way to choose it for a rewarded save; and s13,
-// the preview of the chosen skin.
+// The skins' screens of the main scene: skins 1 to 5 on s4 .. s8, each with its name and place,
+// its scrolling character, a direct save into the gallery, the way into the game and the way
+// to choose it for a rewarded save; and s13, the preview of the chosen skin, turning.
 #include <array>
 #include <stdexcept>
 #include <string>
 
-#include "app/catalogue/app_config.hpp"
 #include "app/catalogue/select_mod.hpp"
 #include "app/scenes/main_scene.hpp"
 #include "app/scenes/scene_texts.hpp"
@@ -13,21 +12,27 @@
 #include "app/skins/save_skin.hpp"
 #include "app/skins/scroll_image.hpp"
 #include "app/skins/set_skin_image.hpp"
+#include "app/skins/skin_catalogue.hpp"
+#include "app/skins/skin_to_game.hpp"
+#include "app/skins/skin_turntable.hpp"
 
 namespace app {
 namespace {
 
 namespace texts = scene_texts;
 
-const std::string& skin_file(int skin) {
-  static const std::array<const std::string*, 5> files{&AppConfig::Skin1, &AppConfig::Skin2,
-                                                       &AppConfig::Skin3, &AppConfig::Skin4,
-                                                       &AppConfig::Skin5};
-  return *files[static_cast<std::size_t>(skin - 1)];
-}
+constexpr engine::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr engine::Color kHintPlate{0.0f, 0.0f, 0.0f, 0.35f};
+constexpr engine::Vec2 kCardSize{420.0f, 760.0f};
+// The scroll hint's place on the card, under the character's feet.
+constexpr float kHintY = -335.0f;
 
-std::string preview_picture(int skin) {
-  return "skin" + std::to_string(skin) + "_preview.png";
+// A still skin view, front-facing and seen a little from above.
+engine::SkinView& add_skin_view(engine::ScreenObject& object, int skin) {
+  auto& view = object.add_skin_view();
+  view.set_texture(skins::skin_file(skin));
+  view.set_pitch(SkinTurntable::kPitch);
+  return view;
 }
 
 }  // namespace
@@ -47,27 +52,36 @@ void add_skin_screens(MainSceneLayout& layout) {
   const char* const picks[] = {"SelectMod.skin1", "SelectMod.skin2", "SelectMod.skin3",
                                "SelectMod.skin4", "SelectMod.skin5"};
 
-  for (int skin = 1; skin <= 5; ++skin) {
+  for (int skin = 1; skin <= skins::kSkinCount; ++skin) {
     auto& screen = layout.screen(skin + 3);
     const std::string n = std::to_string(skin);
-    add_title(layout, screen, texts::with(texts::local(texts::kSkinTitle), "{n}", n));
+    // The skin's name as its pack calls it, and where it stands among the five.
+    add_title(layout, screen, skins::skin_name(skin));
+    add_body_text(screen, "skinPlace" + n, skins::skin_place(skin), {440.0f, kTitleY, 0.0f},
+                  {160.0f, 70.0f}, 40.0f, style::kCaptionText);
 
-    // The picture scrolls in steps while dragged; the skin's texture below it moves faster. A
-    // light card behind it keeps a dark skin readable.
-    add_panel(screen, "skinCard" + n, {0.0f, 215.0f, 0.0f}, {420.0f, 760.0f}, style::kCard);
+    // The character scrolls in steps while dragged; the scroll hint under it moves faster. The
+    // card clips both, so neither shows beyond it however far they go. A light card behind it
+    // keeps a dark skin readable.
+    add_panel(screen, "skinCard" + n, {0.0f, 215.0f, 0.0f}, kCardSize, style::kCard);
     auto& scroll_area = screen.add_child("skinScroll" + n);
     scroll_area.set_local_position({0.0f, 215.0f, 0.0f});
-    scroll_area.set_size({900.0f, 760.0f});
+    scroll_area.set_size(kCardSize);
+    scroll_area.set_clips_children(true);
     auto& scroll = scroll_area.add_component<ScrollImage>();
     auto& picture = scroll_area.add_child("skinImage" + n);
     picture.set_size({300.0f, 600.0f});
+    // The raw image only catches the drag; the character is the skin view on the same object.
     scroll.image = &picture.add_raw_image();
-    scroll.image->set_texture(preview_picture(skin));
-    auto& texture = scroll_area.add_child("skinText" + n);
-    texture.set_local_position({0.0f, -380.0f, 0.0f});
-    texture.set_size({128.0f, 128.0f});
-    scroll.text = &texture.add_image();
-    scroll.text->set_sprite(skin_file(skin));
+    scroll.image->set_color(kClear);
+    add_skin_view(picture, skin);
+    auto& hint = scroll_area.add_child("skinText" + n);
+    hint.set_local_position({0.0f, kHintY, 0.0f});
+    hint.set_size({380.0f, 56.0f});
+    scroll.text = &hint.add_image();
+    scroll.text->set_color(kHintPlate);
+    add_body_text(hint, "skinHint" + n, texts::local(texts::kDragToScroll), {}, {370.0f, 56.0f},
+                  30.0f, style::kBodyText);
 
     // Saving straight into the gallery; the notice is the scene's shared toast.
     auto& saver = screen.add_component<SaveSkin>();
@@ -86,24 +100,63 @@ void add_skin_screens(MainSceneLayout& layout) {
                             {-195.0f, -500.0f, 0.0f}, kHalfButtonSize);
     choose.button()->add_binding(layout.binding(picks[skin - 1], *select));
     choose.button()->add_binding(layout.binding("MainMenu.NotAd", layout.main_menu, &preview));
+    // Straight into the game as a one-skin skin pack: free, no video.
+    auto& to_game = screen.add_component<SkinToGame>();
+    to_game.skin = skin;
+    auto& add = add_labelled_button(layout, screen, "btnAddToMinecraft" + n,
+                                    texts::local(texts::kAddToMinecraft), {0.0f, -655.0f, 0.0f});
+    add.button()->add_binding(layout.binding("SkinToGame.AddToMinecraft", to_game));
     add_back_button(layout, screen, "btnBackS" + std::to_string(skin + 3), layout.screen(2));
   }
 
-  // s13: the chosen skin, read from the selection each time the screen is shown.
+  // s13: the chosen skin, read from the selection each time the screen is shown, turning.
   add_title(layout, preview, texts::local(texts::kPreviewTitle));
+  add_panel(preview, "s13Card", {0.0f, 235.0f, 0.0f}, {440.0f, 740.0f}, style::kCard);
+  auto& turntable_object = preview.add_child("s13Turntable");
+  turntable_object.set_local_position({0.0f, 235.0f, 0.0f});
+  turntable_object.set_size({440.0f, 740.0f});
+  auto& turntable = turntable_object.add_component<SkinTurntable>();
   auto& set_skin = preview.add_component<SetSkinImage>();
   std::array<engine::Image**, 5> images{&set_skin.one, &set_skin.one1, &set_skin.one2,
                                         &set_skin.one3, &set_skin.one4};
   const std::array<const char*, 5> names{"one", "one1", "one2", "one3", "one4"};
-  add_panel(preview, "s13Card", {0.0f, 235.0f, 0.0f}, {440.0f, 740.0f}, style::kCard);
-  for (int skin = 1; skin <= 5; ++skin) {
-    auto& image = preview.add_child(names[static_cast<std::size_t>(skin - 1)]);
-    image.set_local_position({0.0f, 235.0f, 0.0f});
-    image.set_size({340.0f, 680.0f});
-    *images[static_cast<std::size_t>(skin - 1)] = &image.add_image();
-    image.image()->set_sprite(preview_picture(skin));
-    image.set_active(false);
+  for (int skin = 1; skin <= skins::kSkinCount; ++skin) {
+    const std::string n = std::to_string(skin);
+    // SetSkinImage shows one of these; each holds its skin turning on the card and, beside the
+    // card, still pictures of its front and back.
+    auto& holder = turntable_object.add_child(names[static_cast<std::size_t>(skin - 1)]);
+    holder.set_size({440.0f, 740.0f});
+    *images[static_cast<std::size_t>(skin - 1)] = &holder.add_image();
+    holder.image()->set_color(kClear);
+    holder.set_active(false);
+    auto& model = holder.add_child("s13Skin" + n);
+    model.set_size({400.0f, 700.0f});
+    turntable.views.push_back(&add_skin_view(model, skin));
+    // A tap stops it or sets it turning; a drag goes past the button to the turntable. The
+    // clear image keeps the button from drawing a face of its own.
+    model.add_image().set_color(kClear);
+    model.add_button().add_binding(layout.binding("SkinTurntable.Toggle", turntable));
+    for (const bool back : {false, true}) {
+      const std::string side = back ? "Back" : "Front";
+      auto& still = holder.add_child("s13" + side + n);
+      still.set_local_position({back ? 385.0f : -385.0f, 95.0f, 0.0f});
+      still.set_size({170.0f, 340.0f});
+      add_skin_view(still, skin).set_yaw(back ? 180.0f : 0.0f);
+      still.add_image().set_color(kClear);
+      still.add_button().add_binding(
+          layout.binding(back ? "SkinTurntable.ShowBack" : "SkinTurntable.ShowFront", turntable));
+      add_body_text(holder, "s13" + side + "Label" + n,
+                    texts::local(back ? texts::kBackSide : texts::kFrontSide),
+                    {back ? 385.0f : -385.0f, -110.0f, 0.0f}, {190.0f, 50.0f}, 32.0f,
+                    style::kCaptionText);
+    }
   }
+  // The chosen skin into the game (SkinToGame's skin 0 reads SelectMod.SKIN).
+  auto& preview_to_game = preview.add_component<SkinToGame>();
+  auto& add_preview =
+      add_labelled_button(layout, preview, "btnAddToMinecraftS13",
+                          texts::local(texts::kAddToMinecraft), {0.0f, -575.0f, 0.0f});
+  add_preview.button()->add_binding(layout.binding("SkinToGame.AddToMinecraft", preview_to_game));
   add_body_text(preview, "s13Caption", texts::local(texts::kPreviewCaption), {0.0f, -250.0f, 0.0f},
                 {940.0f, 120.0f}, 38.0f, style::kCaptionText);
   // Back leads to the chosen skin's screen (BackSkin reads SelectMod.SKIN).

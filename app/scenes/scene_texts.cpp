@@ -41,7 +41,14 @@ const LocalisedTexts kAboutTitle{"About the add-on", "Об аддоне", "Sobre
 const LocalisedTexts kDownload{"Download", "Скачать", "Descargar", "Baixar", "تنزيل"};
 const LocalisedTexts kMore{"More", "Подробнее", "Más", "Mais", "المزيد"};
 
-const LocalisedTexts kSkinTitle{"Skin {n}", "Скин {n}", "Aspecto {n}", "Skin {n}", "سكن {n}"};
+const LocalisedTexts kDragToScroll{"Drag to scroll", "Потяните, чтобы прокрутить",
+                                   "Arrastra para desplazar", "Arraste para rolar", "اسحب للتمرير"};
+const LocalisedTexts kAddToMinecraft{"Add to Minecraft", "Добавить в Minecraft",
+                                     "Añadir a Minecraft", "Adicionar ao Minecraft",
+                                     "أضف إلى ماينكرافت"};
+// The sides of the character in the preview's still pictures.
+const LocalisedTexts kFrontSide{"Front", "Спереди", "Frente", "Frente", "الأمام"};
+const LocalisedTexts kBackSide{"Back", "Сзади", "Espalda", "Costas", "الخلف"};
 const LocalisedTexts kSaveToGallery{"Save to gallery", "Сохранить в галерею", "Guardar en galería",
                                     "Salvar na galeria", "حفظ في المعرض"};
 const LocalisedTexts kNext{"Next", "Далее", "Siguiente", "Próximo", "التالي"};
@@ -141,7 +148,10 @@ const std::vector<const LocalisedTexts*>& all() {
       &kAboutTitle,
       &kDownload,
       &kMore,
-      &kSkinTitle,
+      &kDragToScroll,
+      &kAddToMinecraft,
+      &kFrontSide,
+      &kBackSide,
       &kSaveToGallery,
       &kNext,
       &kPreview,

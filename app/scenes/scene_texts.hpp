@@ -30,7 +30,10 @@ extern const LocalisedTexts kAboutTitle;
 extern const LocalisedTexts kDownload;
 extern const LocalisedTexts kMore;
 
-extern const LocalisedTexts kSkinTitle;  // "Skin {n}"
+extern const LocalisedTexts kDragToScroll;
+extern const LocalisedTexts kAddToMinecraft;
+extern const LocalisedTexts kFrontSide;
+extern const LocalisedTexts kBackSide;
 extern const LocalisedTexts kSaveToGallery;
 extern const LocalisedTexts kNext;
 extern const LocalisedTexts kPreview;

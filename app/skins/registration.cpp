@@ -1,6 +1,8 @@
 // The skins subsystem's operations and process-wide state.
 #include "app/registration.hpp"
 #include "app/skins/save_skin.hpp"
+#include "app/skins/skin_to_game.hpp"
+#include "app/skins/skin_turntable.hpp"
 
 namespace app {
 
@@ -15,6 +17,10 @@ void register_skins_operations(engine::OperationRegistry& ops) {
   ops.add("SaveSkin.SaveSkinToGallery6", &SaveSkin::SaveSkinToGallery6);
   ops.add("SaveSkin.Toast", &SaveSkin::Toast);
   ops.add("SaveSkin.Save", &SaveSkin::Save);
+  ops.add("SkinToGame.AddToMinecraft", &SkinToGame::AddToMinecraft);
+  ops.add("SkinTurntable.Toggle", &SkinTurntable::Toggle);
+  ops.add("SkinTurntable.ShowFront", &SkinTurntable::ShowFront);
+  ops.add("SkinTurntable.ShowBack", &SkinTurntable::ShowBack);
 }
 
 void register_skins_state(engine::ProcessState& state) {

@@ -6,6 +6,7 @@
 #include "engine/core/event_queue.hpp"
 #include "hosts/core/app_files.hpp"
 #include "packs/addon_check.hpp"
+#include "packs/skin_pack_builder.hpp"
 #include "sdk/ads/advertising_stand_in.hpp"
 #include "sdk/analytics/analytics_stand_in.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
@@ -22,6 +23,8 @@ StandIns::StandIns(engine::EventQueue& events, std::function<engine::Ticks()> cl
   analytics_ = std::make_unique<sdk::AnalyticsStandIn>(
       std::filesystem::path(settings.data_folder) / kAnalyticsFile, events, clock);
   analytics_->on_call = settings.report;
+  addon_check_ = std::make_unique<packs::PackAddonCheck>();
+  skin_packs_ = std::make_unique<packs::PackSkinPackBuilder>();
   if (settings.gallery_folder) {
     // Completions reach the frame thread through the event queue, as a real plug-in's do.
     gallery_ = std::make_unique<sdk::GalleryStandIn>(
@@ -38,6 +41,7 @@ void StandIns::install_into(platform::Services& services) {
   services.analytics = analytics_.get();
   services.gallery = gallery_.get();
   services.addon_check = addon_check_.get();
+  services.skin_packs = skin_packs_.get();
 }
 
 }  // namespace hosts

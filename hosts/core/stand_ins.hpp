@@ -1,7 +1,8 @@
 // The SDK stand-ins every host installs: advertising network, consent manager, analytics,
 // (where the host has a place for pictures) the gallery, and the add-on check the game's
-// importer would make, done with the pack library. They answer through the engine's event
-// queue on the host's clock, as the real SDKs answer on the frame thread.
+// importer would make and the one-skin pack builder, done with the pack library. They answer
+// through the engine's event queue on the host's clock, as the real SDKs answer on the frame
+// thread.
 #pragma once
 
 #include <functional>
@@ -25,7 +26,8 @@ class GalleryStandIn;
 
 namespace packs {
 class PackAddonCheck;
-}
+class PackSkinPackBuilder;
+}  // namespace packs
 
 namespace hosts {
 
@@ -61,6 +63,7 @@ class StandIns {
   std::unique_ptr<sdk::AnalyticsStandIn> analytics_;
   std::unique_ptr<sdk::GalleryStandIn> gallery_;
   std::unique_ptr<packs::PackAddonCheck> addon_check_;
+  std::unique_ptr<packs::PackSkinPackBuilder> skin_packs_;
 };
 
 }  // namespace hosts

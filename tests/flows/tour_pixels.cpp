@@ -193,6 +193,34 @@ TEST_F(TourScreenshots, the_saved_notice_shows_over_the_skin_screen) {
   EXPECT_GT(text, 100) << "no white text in the notice";
 }
 
+TEST_F(TourScreenshots, the_preview_s_character_turns_inside_its_card) {
+  const Picture front = open("en_s13_preview.png");
+  const Picture side = open("en_s13_turning.png");
+  const Picture back = open("en_s13_turned.png");
+  ASSERT_TRUE(front.loaded() && side.loaded() && back.loaded());
+  const auto card = rect("s13Card", front);
+  const Rgba bare = front.at(card.x + 4.0f, card.y + 4.0f);
+  const int all = front.count(card, [](Rgba) { return true; });
+  for (const Picture* p : {&front, &side, &back}) {
+    SCOPED_TRACE(p->path());
+    // The character covers a good part of its card whichever way it faces.
+    EXPECT_GT(p->count(card, [&](Rgba c) { return !near(c, bare, 4); }), all / 20);
+  }
+  // Turned, the card shows another picture; the screen around it stays as it was.
+  const auto differs = [&](const Picture& a, const Picture& b, const engine::render::Rect& r) {
+    int n = 0;
+    for (float y = r.y; y < r.y + r.h; y += 2.0f) {
+      for (float x = r.x; x < r.x + r.w; x += 2.0f) {
+        n += near(a.at(x, y), b.at(x, y), 4) ? 0 : 1;
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(differs(front, side, card), all / 20);
+  EXPECT_GT(differs(front, back, card), all / 20);
+  EXPECT_EQ(differs(front, back, rect("btnBackS13", front)), 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

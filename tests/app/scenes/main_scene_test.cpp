@@ -182,7 +182,8 @@ TEST_F(MainScene, the_theme_reaches_every_button_its_label_every_title_and_the_b
   const std::set<engine::Text*> titles(theme->Title.begin(), theme->Title.end());
   for (engine::ScreenObject* o : scene().objects()) {
     SCOPED_TRACE(o->path());
-    if (o->button() && !is_star(o->name())) {
+    // A pressed picture of a skin (the preview's character) is no themed button.
+    if (o->button() && !is_star(o->name()) && !o->skin_view()) {
       EXPECT_TRUE(faces.count(o->image())) << "a button face the theme does not paint";
       EXPECT_TRUE(labels.count(object(o->name() + "Label").text())) << "its label";
     }
