@@ -181,7 +181,9 @@ TEST(SkinPackBuilder, refuses_what_is_no_skin_and_leaves_an_earlier_pack_in_plac
   }
   // A full disk: nothing half written, the earlier pack kept.
   engine::io::set_write_fault_folder(folder.path().string());
-  platform::SkinPackRequest mage = request(skin_png(3, false, folder.path()));
+  // The request only views its texture: the bytes must outlive it.
+  const std::vector<std::byte> mage_png = skin_png(3, false, folder.path());
+  platform::SkinPackRequest mage = request(mage_png);
   EXPECT_FALSE(builder.write(mage, file.string()).ok());
   engine::io::set_write_fault_folder(std::nullopt);
   EXPECT_EQ(tests::packs::read_bytes(file), earlier);
