@@ -159,41 +159,42 @@ void SaveSkin::save_directly(int skin) {
   }
   // NOTE: the notice waits for the gallery's answer: announcing "saved" before (or regardless
   // of) the save would tell the user a missing or refused image is in the gallery.
-  start(save_skin(skin_file(skin), skin == 2, [this](bool saved) {
-    if (saved) {
-      Toast();
-    } else if (failed_toast) {
-      start(failed_notice());
-    }
-  }));
+  start(save_skin(skin_file(skin), skin == 2 ? DownloadLines::Logged : DownloadLines::Not,
+                  [this](bool saved) {
+                    if (saved) {
+                      Toast();
+                    } else if (failed_toast) {
+                      start(failed_notice());
+                    }
+                  }));
 }
 
 engine::Sequence SaveSkin::save1(SaveDone on_done) {
-  return save_skin(AppConfig::Skin1, false, std::move(on_done));
+  return save_skin(AppConfig::Skin1, DownloadLines::Not, std::move(on_done));
 }
 engine::Sequence SaveSkin::save2(SaveDone on_done) {
-  return save_skin(AppConfig::Skin2, true, std::move(on_done));
+  return save_skin(AppConfig::Skin2, DownloadLines::Logged, std::move(on_done));
 }
 engine::Sequence SaveSkin::save3(SaveDone on_done) {
-  return save_skin(AppConfig::Skin3, false, std::move(on_done));
+  return save_skin(AppConfig::Skin3, DownloadLines::Not, std::move(on_done));
 }
 engine::Sequence SaveSkin::save4(SaveDone on_done) {
-  return save_skin(AppConfig::Skin4, false, std::move(on_done));
+  return save_skin(AppConfig::Skin4, DownloadLines::Not, std::move(on_done));
 }
 engine::Sequence SaveSkin::save5(SaveDone on_done) {
-  return save_skin(AppConfig::Skin5, false, std::move(on_done));
+  return save_skin(AppConfig::Skin5, DownloadLines::Not, std::move(on_done));
 }
 engine::Sequence SaveSkin::save6(SaveDone on_done) {
-  return save_skin(AppConfig::Skin6, false, std::move(on_done));
+  return save_skin(AppConfig::Skin6, DownloadLines::Not, std::move(on_done));
 }
 
-engine::Sequence SaveSkin::save_skin(std::string file_name, bool download_lines, SaveDone on_done) {
+engine::Sequence SaveSkin::save_skin(std::string file_name, DownloadLines lines, SaveDone on_done) {
   auto www = engine::io::WebRequest::get(join(platform::device().packaged_assets_path(), file_name),
                                          skin_limits());
   co_await www.send();
   if (www.is_network_error() || www.is_http_error() || www.is_rejected()) {
     engine::log::info(www.error());
-    if (download_lines) {
+    if (lines == DownloadLines::Logged) {
       engine::log::info("SKIN NOT DOWNLOAD");
     }
     report(on_done, false);
@@ -214,7 +215,7 @@ engine::Sequence SaveSkin::save_skin(std::string file_name, bool download_lines,
     report(on_done, false);
     throw;
   }
-  if (download_lines) {
+  if (lines == DownloadLines::Logged) {
     engine::log::info("SKIN DOWNLOAD");
   }
   if (status != platform::GalleryStatus::Granted) {

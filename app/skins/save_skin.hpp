@@ -84,7 +84,9 @@ class SaveSkin : public engine::Component {
 
  private:
   void save_directly(int skin);
-  static engine::Sequence save_skin(std::string file_name, bool download_lines, SaveDone on_done);
+  // Skin 2's save also logs "SKIN DOWNLOAD" or "SKIN NOT DOWNLOAD"; the others do not.
+  enum class DownloadLines { Logged, Not };
+  static engine::Sequence save_skin(std::string file_name, DownloadLines lines, SaveDone on_done);
   engine::Sequence e();
   engine::Sequence failed_notice();
   engine::Sequence notice(engine::Text* text, const std::string& words, bool& cut_short);
