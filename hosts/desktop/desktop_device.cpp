@@ -28,7 +28,9 @@ void DesktopDevice::open_url(const std::string& url) {
   if (on_call) {
     on_call("url", url);
   }
-  if (SDL_OpenURL(url.c_str()) != 0) {
+  if (url_opener) {
+    url_opener(url);
+  } else if (SDL_OpenURL(url.c_str()) != 0) {
     engine::log::error("desktop: cannot open " + url + ": " + SDL_GetError());
   }
 }

@@ -32,6 +32,8 @@ class DesktopDevice : public platform::Device {
   bool quit_requested() const { return quit_requested_; }
   // The screen is the window: the host tells the device its drawable size.
   std::function<platform::Resolution()> resolution;
+  // Opens a checked URL; unset: SDL_OpenURL.
+  std::function<void(const std::string& url)> url_opener;
   // Told of every call that leaves the process ("url", "quit") with its details, for the log.
   std::function<void(const std::string& what, const std::string& details)> on_call;
 

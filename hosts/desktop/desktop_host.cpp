@@ -13,6 +13,8 @@
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_handles.hpp"
+#include "hosts/core/records.hpp"
+#include "hosts/desktop/game_folder.hpp"
 #include "hosts/desktop/services.hpp"
 #include "platform/services.hpp"
 
@@ -21,6 +23,8 @@ namespace desktop {
 namespace {
 
 constexpr const char* kWindowTitle = "Add-on companion";
+// How often the loop looks for an ended import or handler while one runs.
+constexpr engine::Ticks kHandOffPollInterval = 50'000;
 
 }  // namespace
 
@@ -95,8 +99,27 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
     print("CALL", details.empty() ? what : what + " " + details);
   };
 
+  engine::Result<GameFolderSearch> game = find_game_folder(options_.game_dir, process_environment);
+  if (!game) {
+    throw std::runtime_error(game.error().message);
+  }
+  if (game.value().found) {
+    print("INFO", "desktop: add-ons go into the game folder " + game.value().found->string());
+  } else {
+    std::string places;
+    for (const auto& place : game.value().looked_at) {
+      places += (places.empty() ? "" : ", ") + place.string();
+    }
+    print("INFO", "desktop: no game folder found (looked at " + places +
+                      "); add-ons go to the desktop's handler");
+  }
+  hand_offs_ = std::make_unique<HandOffs>(game.value().found);
+  device_->url_opener = [this](const std::string& url) { hand_offs_->open_url(url); };
+  outcome_sheet_.on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
+
   share_sheet_.on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
-  install_services(*run_, *device_, opener_,
+  install_services(*run_, *device_,
+                   [this](const std::string& path) { return hand_offs_->open_file(path); },
                    {.data_folder = folders.data,
                     .share_sheet =
                         [this](const std::string& text, const std::string& title) {
@@ -113,7 +136,38 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
 
 DesktopHost::~DesktopHost() {
   overlay_.reset();
-  run_.reset();  // the scene's destroy hooks may still use the services and the log
+  run_.reset();        // the scene's destroy hooks may still use the services and the log
+  hand_offs_.reset();  // an import under way finishes whole first
+}
+
+void DesktopHost::show_outcome(const HandOffOutcome& outcome) {
+  const std::string language = device_->system_language();
+  switch (outcome.kind) {
+    case HandOffOutcome::Kind::Imported: {
+      std::string folders;
+      for (const packs::ImportedPack& p : outcome.report->packs) {
+        folders += " " + p.folder + " " + p.version.to_string();
+      }
+      print("CALL", std::string("import ") +
+                        (outcome.report->already_installed() ? "already installed" : "installed") +
+                        folders);
+      outcome_sheet_.show_installed(language, *outcome.report);
+      break;
+    }
+    case HandOffOutcome::Kind::Refused:
+      print("CALL", "import refused " + hosts::quoted(outcome.refusal->message()));
+      outcome_sheet_.show_refused(language, *outcome.refusal);
+      break;
+    case HandOffOutcome::Kind::NoGame:
+      print("CALL", "open " + outcome.path + (outcome.no_handler ? " (no program took it)" : ""));
+      outcome_sheet_.show_no_game(language, outcome.path, outcome.no_handler);
+      break;
+    case HandOffOutcome::Kind::LinkFailed:
+      print("CALL", "url not opened " + outcome.path);
+      outcome_sheet_.show_link_failed(language, outcome.path);
+      break;
+  }
+  redraw_ = true;
 }
 
 void DesktopHost::print(const std::string& kind, const std::string& text) {
@@ -153,17 +207,32 @@ void DesktopHost::pointer(PointerStep step, engine::Vec2 point) {
   // overlay, which passes on to the scene what is not its own.
   const engine::Vec2 canvas_point = vp.to_canvas(point);
   bool sheet = false;
-  switch (step) {
-    case PointerStep::Press:
-      sheet = share_sheet_.press(canvas_point);
-      break;
-    case PointerStep::Move:
-      sheet = share_sheet_.is_open();
-      share_sheet_.move(canvas_point);
-      break;
-    case PointerStep::Release:
-      sheet = share_sheet_.release(canvas_point);
-      break;
+  if (outcome_sheet_.is_open()) {
+    switch (step) {
+      case PointerStep::Press:
+        sheet = outcome_sheet_.press(canvas_point);
+        break;
+      case PointerStep::Move:
+        sheet = true;
+        outcome_sheet_.move(canvas_point);
+        break;
+      case PointerStep::Release:
+        sheet = outcome_sheet_.release(canvas_point);
+        break;
+    }
+  } else {
+    switch (step) {
+      case PointerStep::Press:
+        sheet = share_sheet_.press(canvas_point);
+        break;
+      case PointerStep::Move:
+        sheet = share_sheet_.is_open();
+        share_sheet_.move(canvas_point);
+        break;
+      case PointerStep::Release:
+        sheet = share_sheet_.release(canvas_point);
+        break;
+    }
   }
   input_pending_ = true;
   redraw_ = true;
@@ -186,7 +255,7 @@ void DesktopHost::pointer(PointerStep step, engine::Vec2 point) {
 }
 
 bool DesktopHost::pointer_held() const {
-  return pointer_.held() || overlay_->held() || share_sheet_.is_open();
+  return pointer_.held() || overlay_->held() || share_sheet_.is_open() || outcome_sheet_.is_open();
 }
 
 void DesktopHost::handle(const SDL_Event& e) {
@@ -200,13 +269,14 @@ void DesktopHost::handle(const SDL_Event& e) {
         pointer_.cancel();
         overlay_->cancel();
         share_sheet_.cancel();
+        outcome_sheet_.cancel();
         finger_ = -1;
       }
       redraw_ = true;  // exposed, resized, restored: repaint what is there
       break;
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-        if (!share_sheet_.back_key() && !overlay_->back_key(vp)) {
+        if (!outcome_sheet_.back_key() && !share_sheet_.back_key() && !overlay_->back_key(vp)) {
           next_input_.back_key_down = true;
         }
         input_pending_ = true;
@@ -296,6 +366,20 @@ void DesktopHost::draw() {
     }
     sdl_->scene_renderer->draw_over(layer, sheet_state);
   }
+  if (outcome_sheet_.is_open()) {
+    const OutcomeSheetPicture picture = outcome_sheet_.picture();
+    engine::Scene layer(engine(), -1);  // never loaded: only drawn
+    add_to_layer(picture, layer);
+    engine::render::DrawState sheet_state;
+    const OutcomeControl pressed = outcome_sheet_.pressed();
+    for (const OutcomeSheetPart& part : picture) {
+      if (pressed != OutcomeControl::None && part.control == pressed) {
+        sheet_state.pressed = layer.find(part.name);
+        break;
+      }
+    }
+    sdl_->scene_renderer->draw_over(layer, sheet_state);
+  }
   SDL_RenderPresent(sdl_->renderer.get());
   redraw_ = false;
   overlay_redraw_at_.reset();
@@ -311,6 +395,9 @@ int DesktopHost::run() {
     engine::Ticks wait = pacer_.wait_before_frame(clock_now(), pacer_state());
     if (overlay_redraw_at_) {
       wait = std::clamp(*overlay_redraw_at_ - clock_now(), engine::Ticks{0}, wait);
+    }
+    if (hand_offs_->busy()) {
+      wait = std::min(wait, kHandOffPollInterval);  // an import or a handler may end any time
     }
     if (wait > 0 && !redraw_) {
       const int ms = static_cast<int>((wait + 999) / 1000);
@@ -329,6 +416,7 @@ int DesktopHost::run() {
     if (pacer_.wait_before_frame(now, state) == 0) {
       run_frame(now, state);
     }
+    hand_offs_->poll([this](const HandOffOutcome& outcome) { show_outcome(outcome); });
     if (overlay_redraw_at_ && *overlay_redraw_at_ <= now) {
       redraw_ = true;  // a countdown or a progress bar moved on
     }

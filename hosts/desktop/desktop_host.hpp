@@ -19,7 +19,9 @@
 #include "hosts/desktop/file_opener.hpp"
 #include "hosts/desktop/folders.hpp"
 #include "hosts/desktop/frame_pacer.hpp"
+#include "hosts/desktop/hand_offs.hpp"
 #include "hosts/desktop/options.hpp"
+#include "hosts/desktop/outcome_sheet.hpp"
 #include "hosts/desktop/overlays.hpp"
 #include "hosts/desktop/pointer_input.hpp"
 #include "hosts/desktop/share_sheet.hpp"
@@ -75,7 +77,8 @@ class DesktopHost {
                                hosts::RecordWriter::Flush::EachLine};
   std::unique_ptr<Sdl> sdl_;
   std::unique_ptr<DesktopDevice> device_;
-  FileOpener opener_;
+  // The app's hand-offs (add-ons into the game, links), each telling how it ended.
+  std::unique_ptr<HandOffs> hand_offs_;
   // Web requests run on worker threads; their completions reach the frame thread at frame start.
   engine::io::ThreadedExecutor executor_;
   std::unique_ptr<hosts::AppRun> run_;
@@ -88,6 +91,10 @@ class DesktopHost {
   // Opened by the app's share chooser; drawn over everything, it takes the pointer and the back
   // key first while open.
   ShareSheet share_sheet_{sdl_clipboard};
+  // How a hand-off ended; drawn over everything and the first to take the pointer.
+  OutcomeSheet outcome_sheet_{
+      sdl_clipboard, [this](const std::string& folder) { return hand_offs_->open_folder(folder); }};
+  void show_outcome(const HandOffOutcome& outcome);
   engine::FrameInput next_input_;
   bool input_pending_ = false;
   bool redraw_ = true;

@@ -24,6 +24,9 @@ constexpr const char* kUsage =
     "  --size WxH             the window's size in pixels (default 540x960)\n"
     "  --consent-zone ZONE    what the consent manager answers: gdpr (default: the person\n"
     "                         is asked with the consent form) or none (no form needed)\n"
+    "  --game-dir DIR         the game's data folder (com.mojang) to install add-ons into\n"
+    "                         (default: the Bedrock launcher's, under the XDG data home\n"
+    "                         or its Flatpak; none found: the desktop's handler opens them)\n"
     "  --quit-after-frames N  close the window after N frames (for smoke tests)\n"
     "  --help                 show this text\n"
     "Keys: Escape is the phone's back key.\n";
@@ -96,7 +99,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     }
     const bool takes_value = name == "--scene" || name == "--platform" || name == "--language" ||
                              name == "--assets" || name == "--data" || name == "--size" ||
-                             name == "--quit-after-frames" || name == "--consent-zone";
+                             name == "--quit-after-frames" || name == "--consent-zone" ||
+                             name == "--game-dir";
     if (!takes_value) {
       if (!name.empty() && name[0] == '-') {
         return error("unknown option " + name + " (see --help)");
@@ -136,6 +140,11 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         return error(name + " needs a folder");
       }
       (name == "--assets" ? o.assets : o.data) = value;
+    } else if (name == "--game-dir") {
+      if (value.empty()) {
+        return error("--game-dir needs a folder");
+      }
+      o.game_dir = value;
     } else if (name == "--size") {
       const auto x = value.find('x');
       const auto w =

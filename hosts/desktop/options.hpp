@@ -24,6 +24,8 @@ struct Options {
   // What the consent manager says of the person's region: GDPR asks with the consent form,
   // None needs no form.
   platform::ConsentZone consent_zone = platform::ConsentZone::GDPR;
+  // The game's data folder (com.mojang) add-ons are imported into; unset: the known places.
+  std::optional<std::string> game_dir;
 };
 
 struct ParsedOptions {

@@ -29,7 +29,7 @@ sdk::ConsentInfoAnswer consent_answer(platform::ConsentZone zone) {
 
 }  // namespace
 
-void install_services(hosts::AppRun& run, DesktopDevice& device, FileOpener& opener,
+void install_services(hosts::AppRun& run, DesktopDevice& device, sdk::java::FileHandoff open_file,
                       const ServiceSettings& settings) {
   run.services().device = &device;
 
@@ -59,10 +59,9 @@ void install_services(hosts::AppRun& run, DesktopDevice& device, FileOpener& ope
   }
 
   // INSTALL POINT: Java bridge. The engine's activity, whose share chooser opens the host's
-  // share sheet; Intent; and the content opener, which opens an installed add-on with the
-  // desktop's handler for its type (xdg-open or gio open).
-  run.add_java(settings.share_sheet,
-               [&opener](const std::string& path) { return opener.open(path); });
+  // share sheet; Intent; and the content opener, which imports an add-on into the game's data
+  // folder or, with no game found, opens it with the desktop's handler for its type.
+  run.add_java(settings.share_sheet, std::move(open_file));
   run.install_services();
 }
 

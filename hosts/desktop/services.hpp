@@ -7,8 +7,8 @@
 
 #include "hosts/core/app_run.hpp"
 #include "hosts/desktop/desktop_device.hpp"
-#include "hosts/desktop/file_opener.hpp"
 #include "platform/consent.hpp"
+#include "sdk/java/content_opener.hpp"
 
 namespace desktop {
 
@@ -22,7 +22,7 @@ struct ServiceSettings {
 
 // Puts the desktop's services into the run and installs them. `opener` opens installed add-ons
 // with the desktop's handler for their type; it must outlive the run.
-void install_services(hosts::AppRun& run, DesktopDevice& device, FileOpener& opener,
+void install_services(hosts::AppRun& run, DesktopDevice& device, sdk::java::FileHandoff open_file,
                       const ServiceSettings& settings);
 
 }  // namespace desktop

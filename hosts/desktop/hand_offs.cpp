@@ -1,0 +1,194 @@
+// The desktop's hand-offs: one import worker, spawned handlers reaped with WNOHANG.
+#include "hosts/desktop/hand_offs.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+
+std::string web_page_for(const std::string& url) {
+  constexpr std::string_view kStore = "market://details?id=";
+  if (url.rfind(kStore, 0) == 0) {
+    return "https://play.google.com/store/apps/details?id=" + url.substr(kStore.size());
+  }
+  return url;
+}
+
+std::vector<HandOffs::Handler> HandOffs::default_handlers() {
+  return {{"xdg-open"}, {"gio", "open"}};
+}
+
+HandOffs::HandOffs(std::optional<fs::path> game_folder, std::vector<Handler> handlers)
+    : game_folder_(std::move(game_folder)), handlers_(std::move(handlers)) {
+  if (game_folder_) {
+    worker_ = std::thread([this] { work(); });
+  }
+}
+
+HandOffs::~HandOffs() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();  // an import not begun is dropped; the one running finishes whole
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) {
+    worker_.join();
+  }
+  // Handlers still running are left to finish on their own; they are reparented when we exit.
+}
+
+engine::Result<pid_t> HandOffs::spawn(const std::string& target) {
+  std::string tried;
+  for (const Handler& handler : handlers_) {
+    if (handler.empty()) {
+      continue;
+    }
+    std::vector<std::string> words = handler;
+    words.push_back(target);
+    std::vector<char*> argv;
+    for (auto& w : words) {
+      argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc == 0) {
+      return pid;
+    }
+    tried += (tried.empty() ? "" : ", ") + handler.front() + " (" + std::strerror(rc) + ")";
+    if (rc != ENOENT && rc != EACCES) {
+      break;
+    }
+  }
+  return engine::make_error(
+      "no program could open " + target +
+      (tried.empty() ? std::string(": no handler configured") : ": tried " + tried));
+}
+
+engine::Result<void> HandOffs::open_file(const std::string& absolute_path) {
+  if (absolute_path.empty() || absolute_path.front() != '/') {
+    return engine::make_error("not an absolute path: " + absolute_path);
+  }
+  if (game_folder_) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(absolute_path);
+    }
+    wake_.notify_one();
+    return {};
+  }
+  // No game here: the desktop's handler may know the file; either way the person is told
+  // where it was saved.
+  auto pid = spawn(absolute_path);
+  if (!pid) {
+    finished_.push_back({HandOffOutcome::Kind::NoGame, {}, {}, absolute_path, true});
+    return {};
+  }
+  children_.push_back(
+      {pid.value(), [this, absolute_path](bool succeeded) {
+         finished_.push_back({HandOffOutcome::Kind::NoGame, {}, {}, absolute_path, !succeeded});
+       }});
+  return {};
+}
+
+void HandOffs::open_url(const std::string& url) {
+  const std::string page = web_page_for(url);
+  auto pid = spawn(page);
+  if (!pid) {
+    finished_.push_back({HandOffOutcome::Kind::LinkFailed, {}, {}, page, true});
+    return;
+  }
+  children_.push_back(
+      {pid.value(), [this, page](bool succeeded) {
+         if (!succeeded) {
+           finished_.push_back({HandOffOutcome::Kind::LinkFailed, {}, {}, page, true});
+         }
+       }});
+}
+
+engine::Result<void> HandOffs::open_folder(const std::string& folder) {
+  auto pid = spawn(folder);
+  if (!pid) {
+    return pid.error();
+  }
+  children_.push_back({pid.value(), nullptr});
+  return {};
+}
+
+void HandOffs::work() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) {
+      return;
+    }
+    const std::string path = queue_.front();
+    queue_.pop_front();
+    importing_ = true;
+    lock.unlock();
+    packs::Checked<packs::ImportReport> report =
+        packs::import_addon(path, fs::path(path).filename().string(), *game_folder_);
+    HandOffOutcome outcome;
+    if (report) {
+      outcome.kind = HandOffOutcome::Kind::Imported;
+      outcome.report = std::move(report.value());
+    } else {
+      outcome.kind = HandOffOutcome::Kind::Refused;
+      outcome.refusal = report.refusal();
+    }
+    outcome.path = path;
+    lock.lock();
+    imported_.push_back(std::move(outcome));
+    importing_ = false;
+    idle_.notify_all();
+  }
+}
+
+void HandOffs::poll(const std::function<void(const HandOffOutcome&)>& report) {
+  for (auto it = children_.begin(); it != children_.end();) {
+    int status = 0;
+    const pid_t r = waitpid(it->pid, &status, WNOHANG);
+    if (r == 0) {
+      ++it;
+      continue;
+    }
+    // r == -1 (ECHILD): someone else reaped it; its outcome is unknown, take it as handled.
+    const bool succeeded = r < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto on_exit = std::move(it->on_exit);
+    it = children_.erase(it);
+    if (on_exit) {
+      on_exit(succeeded);
+    }
+  }
+  std::vector<HandOffOutcome> done;
+  {
+    std::lock_guard lock(mutex_);
+    done.swap(imported_);
+  }
+  done.insert(done.begin(), finished_.begin(), finished_.end());
+  finished_.clear();
+  for (const HandOffOutcome& outcome : done) {
+    report(outcome);
+  }
+}
+
+bool HandOffs::busy() const {
+  std::lock_guard lock(mutex_);
+  return importing_ || !queue_.empty() || !imported_.empty() || !children_.empty() ||
+         !finished_.empty();
+}
+
+void HandOffs::wait_for_imports() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return stopping_ || (!importing_ && queue_.empty()); });
+}
+
+}  // namespace desktop

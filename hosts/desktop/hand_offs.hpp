@@ -1,0 +1,89 @@
+// What the desktop does with the app's hand-offs to the outside world, and how each ended: an
+// add-on is imported into the game's data folder off the frame thread (or, with no game found,
+// given to the desktop's handler for its type); a link is opened by the desktop's handler. Every
+// program is started with an argument vector and its exit status watched without blocking, so
+// the frame loop keeps running; poll() on the frame thread reports each outcome once.
+#pragma once
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/result.hpp"
+#include "packs/importer.hpp"
+
+namespace desktop {
+
+struct HandOffOutcome {
+  enum class Kind { Imported, Refused, NoGame, LinkFailed };
+  Kind kind = Kind::Imported;
+  std::optional<packs::ImportReport> report;  // Imported
+  std::optional<packs::Refusal> refusal;      // Refused
+  std::string path;                           // NoGame: the saved copy; LinkFailed: the link
+  bool no_handler = false;                    // NoGame: no program took the file either
+};
+
+// A store link on a computer: the store's web page for the same package; others unchanged.
+std::string web_page_for(const std::string& url);
+
+class HandOffs {
+ public:
+  // A handler: the program and its leading arguments; the path or link goes last. They are
+  // tried in order, the next only when a program is not installed.
+  using Handler = std::vector<std::string>;
+  static std::vector<Handler> default_handlers();  // {"xdg-open"}, {"gio", "open"}
+
+  HandOffs(std::optional<std::filesystem::path> game_folder,
+           std::vector<Handler> handlers = default_handlers());
+  ~HandOffs();
+  HandOffs(const HandOffs&) = delete;
+  HandOffs& operator=(const HandOffs&) = delete;
+
+  const std::optional<std::filesystem::path>& game_folder() const { return game_folder_; }
+
+  // The content opener's hand-off: returns at once; the outcome comes through poll().
+  engine::Result<void> open_file(const std::string& absolute_path);
+  void open_url(const std::string& url);
+  // Opens a folder in the file manager (the no-game sheet's "Open folder").
+  engine::Result<void> open_folder(const std::string& folder);
+
+  // Frame thread: reports what ended since the last call. Never waits.
+  void poll(const std::function<void(const HandOffOutcome&)>& report);
+  // Imports queued or running, and programs still watched.
+  bool busy() const;
+  // Waits for the imports to end (tests, and the end of the run).
+  void wait_for_imports();
+
+ private:
+  struct Child {
+    pid_t pid;
+    std::function<void(bool succeeded)> on_exit;
+  };
+  // Starts the first installed handler with `target`; the error when none could start.
+  engine::Result<pid_t> spawn(const std::string& target);
+  void work();
+
+  std::optional<std::filesystem::path> game_folder_;
+  std::vector<Handler> handlers_;
+  std::vector<Child> children_;
+  std::vector<HandOffOutcome> finished_;  // frame thread
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::string> queue_;         // archives to import
+  std::vector<HandOffOutcome> imported_;  // done by the worker
+  bool importing_ = false;
+  bool stopping_ = false;
+  std::thread worker_;  // last: it uses everything above
+};
+
+}  // namespace desktop

@@ -1,0 +1,127 @@
+// The desktop's hand-offs: an add-on goes into the game folder off the frame thread, or with no
+// game to the desktop's handler, whose exit status is watched; links the same; a store link is
+// opened as its web page; the game folder is found where a Bedrock launcher for Linux keeps it.
+#include "hosts/desktop/hand_offs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "hosts/desktop/game_folder.hpp"
+#include "tests/packs/pack_fixtures.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::HandOffOutcome;
+using desktop::HandOffs;
+
+// Polls as the frame loop does until an outcome arrives; fails after a budget of 10 s.
+std::vector<HandOffOutcome> outcomes_of(HandOffs& hand_offs) {
+  std::vector<HandOffOutcome> out;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (out.empty() && std::chrono::steady_clock::now() < deadline) {
+    hand_offs.poll([&out](const HandOffOutcome& o) { out.push_back(o); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(out.empty()) << "waited 10 s for a hand-off to end";
+  return out;
+}
+
+TEST(HandOffs, AnAddonIsImportedIntoTheGameFolderOffTheFrameThread) {
+  tests::packs::TempFolder temp;
+  const fs::path game = temp.path() / "com.mojang";
+  fs::create_directories(game);
+  const fs::path copy = temp.path() / "dragon_mounts.mcaddon";
+  fs::copy_file(fs::path(ADDON_PACKAGE_DIR) / "assets" / "dragon_mounts.mcaddon", copy);
+  HandOffs hand_offs(game, {{"false"}});
+  ASSERT_TRUE(hand_offs.open_file(copy.string()).ok());
+  const auto outcomes = outcomes_of(hand_offs);
+  ASSERT_EQ(outcomes.size(), 1u);
+  ASSERT_EQ(outcomes[0].kind, HandOffOutcome::Kind::Imported);
+  ASSERT_EQ(outcomes[0].report->packs.size(), 2u);
+  EXPECT_TRUE(fs::exists(game / "behavior_packs" / "Dragon_Mounts" / "manifest.json"));
+  EXPECT_TRUE(fs::exists(game / "resource_packs" / "Dragon_Mounts" / "manifest.json"));
+  EXPECT_FALSE(hand_offs.busy());
+
+  // A bad file is refused with its reason.
+  const fs::path bad = temp.path() / "bad.mcaddon";
+  std::ofstream(bad) << "not a zip";
+  ASSERT_TRUE(hand_offs.open_file(bad.string()).ok());
+  const auto refused = outcomes_of(hand_offs);
+  ASSERT_EQ(refused[0].kind, HandOffOutcome::Kind::Refused);
+  EXPECT_EQ(refused[0].refusal->reason, packs::Reason::NotAnArchive);
+}
+
+TEST(HandOffs, WithNoGameTheHandlerGetsTheFileAndThePersonIsToldWhereItIs) {
+  struct Row {
+    std::vector<std::string> handler;
+    bool no_handler;
+  };
+  const Row rows[] = {
+      {{"true"}, false},                 // a program took it
+      {{"false"}, true},                 // the program found no application for it
+      {{"no-such-program-here"}, true},  // nothing to start at all
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.handler[0]);
+    HandOffs hand_offs(std::nullopt, {row.handler});
+    ASSERT_TRUE(hand_offs.open_file("/data/x.mcaddon").ok());
+    const auto outcomes = outcomes_of(hand_offs);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].kind, HandOffOutcome::Kind::NoGame);
+    EXPECT_EQ(outcomes[0].path, "/data/x.mcaddon");
+    EXPECT_EQ(outcomes[0].no_handler, row.no_handler);
+  }
+}
+
+TEST(HandOffs, ALinkNoProgramOpensIsReportedAsItsWebPage) {
+  HandOffs failing(std::nullopt, {{"false"}});
+  failing.open_url("market://details?id=org.example.app");
+  const auto outcomes = outcomes_of(failing);
+  ASSERT_EQ(outcomes[0].kind, HandOffOutcome::Kind::LinkFailed);
+  EXPECT_EQ(outcomes[0].path, "https://play.google.com/store/apps/details?id=org.example.app");
+
+  HandOffs working(std::nullopt, {{"true"}});
+  working.open_url("https://example.org/privacy");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (working.busy() && std::chrono::steady_clock::now() < deadline) {
+    working.poll([](const HandOffOutcome& o) { ADD_FAILURE() << o.path; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(working.busy());
+  EXPECT_EQ(desktop::web_page_for("https://example.org/x"), "https://example.org/x");
+}
+
+TEST(GameFolderSearch, IsTheGivenFolderOrTheFirstKnownPlaceThatExists) {
+  tests::packs::TempFolder temp;
+  std::map<std::string, std::string> vars = {{"HOME", (temp.path() / "home").string()}};
+  const desktop::Environment env = [&vars](const char* name) -> std::optional<std::string> {
+    const auto found = vars.find(name);
+    return found == vars.end() ? std::nullopt : std::optional(found->second);
+  };
+  const fs::path flatpak = temp.path() /
+                           "home/.var/app/io.mrarm.mcpelauncher/data/mcpelauncher/"
+                           "games/com.mojang";
+  const fs::path xdg = temp.path() / "data/mcpelauncher/games/com.mojang";
+
+  auto search = desktop::find_game_folder(std::nullopt, env);
+  ASSERT_TRUE(search.ok());
+  EXPECT_FALSE(search.value().found);
+  EXPECT_EQ(search.value().looked_at.size(), 2u);
+
+  fs::create_directories(flatpak);
+  EXPECT_EQ(desktop::find_game_folder(std::nullopt, env).value().found, flatpak);
+  vars["XDG_DATA_HOME"] = (temp.path() / "data").string();
+  fs::create_directories(xdg);
+  EXPECT_EQ(desktop::find_game_folder(std::nullopt, env).value().found, xdg);
+  EXPECT_EQ(desktop::find_game_folder(flatpak.string(), env).value().found, flatpak);
+  auto missing = desktop::find_game_folder((temp.path() / "nowhere").string(), env);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().message.find("--game-dir"), std::string::npos);
+}
+
+}  // namespace
