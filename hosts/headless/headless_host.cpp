@@ -10,6 +10,10 @@
 #include "app/catalogue/app_config.hpp"
 #include "build_settings.hpp"
 #include "engine/render/renderer.hpp"
+#if ADDON_HAVE_JVM
+#include "app/install/android_content_opener_wrapper.hpp"
+#include "hosts/jvm/jvm_java.hpp"
+#endif
 
 namespace headless {
 namespace fs = std::filesystem;
@@ -57,25 +61,60 @@ void HeadlessHost::install_services() {
   };
   // The activity's share chooser is recorded as the share sheet opening; the content opener
   // records what it is handed.
-  java_ = &run_->add_java(
-                   [this](const std::string& text, const std::string& title) {
-                     shared_.add({text, title});
-                     print_call("share", hosts::quoted(title) + " " + hosts::quoted(text));
-                   },
-                   [this](const std::string& path) {
-                     auto opened = opener_.open(path);
-                     // Recorded first, so `expect opened` sees every hand-off either way.
-                     if (opened) {
-                       game_.hand_off(*this, path);
-                     }
-                     return opened;
-                   })
-               .bridge();
+  auto share_sheet = [this](const std::string& text, const std::string& title) {
+    shared_.add({text, title});
+    print_call("share", hosts::quoted(title) + " " + hosts::quoted(text));
+  };
+  auto hand_off = [this](const std::string& path) {
+    auto opened = opener_.open(path);
+    // Recorded first, so `expect opened` sees every hand-off either way.
+    if (opened) {
+      game_.hand_off(*this, path);
+    }
+    return opened;
+  };
+  if (options_.java == Options::Java::InProcess) {
+    java_ = &run_->add_java(share_sheet, hand_off).bridge();
+  } else {
+    install_jvm_java(share_sheet, hand_off);
+  }
   opener_.on_open = [this](const std::string& path) {
     opened_.add(path);
     print_call("open", path);
   };
   run_->install_services();
+}
+
+void HeadlessHost::install_jvm_java(
+    std::function<void(const std::string&, const std::string&)> share_sheet,
+    std::function<engine::Result<void>(const std::string&)> hand_off) {
+#if ADDON_HAVE_JVM
+  auto started = hosts::jvm::JvmJava::start({std::move(share_sheet), std::move(hand_off)});
+  if (!started) {
+    throw std::runtime_error("--java jvm: " + started.error().message);
+  }
+  std::shared_ptr<hosts::jvm::JvmJava> jvm = std::move(started.value());
+  // The same records as the in-process host's, call for call.
+  jvm->bridge().on_call = [this](const std::string& call, const std::string& arguments) {
+    print_sdk("java." + call, arguments);
+  };
+  run_->services().java = &jvm->bridge();
+  java_check_ = [jvm]() -> std::optional<std::string> {
+    auto verified = jvm->verify(
+        {app::AndroidContentOpenerWrapper::m_ajc, app::AndroidContentOpenerWrapper::m_context});
+    if (!verified) {
+      return verified.error().message;
+    }
+    return std::nullopt;
+  };
+  jvm_java_ = std::move(jvm);
+#else
+  (void)share_sheet;
+  (void)hand_off;
+  throw std::runtime_error(
+      "--java jvm: this build has no Java virtual machine (no JDK was found when it was "
+      "configured; scripts/setup.sh installs openjdk-17-jdk-headless)");
+#endif
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -165,9 +204,17 @@ int HeadlessHost::run_text(const std::string& text, const std::string& label, Af
   if (!scene()) {
     engine().load_scene_now(options_.scene);
   }
-  const FlowRunner::Outcome outcome = runner_.run(*this, *steps, out_);
+  FlowRunner::Outcome outcome = runner_.run(*this, *steps, out_);
   if (after == AfterFlow::EndRun) {
     run_->end();
+  }
+  // Under --java jvm the run's Java side is checked strictly once the flow is done: nothing
+  // printed by -Xcheck:jni, no reference left behind but the app's cached ones.
+  if (outcome.failed == 0 && java_check_) {
+    if (auto findings = java_check_()) {
+      out_ << "flow: end FAIL strict JNI check of the run\n  found: " << *findings << '\n';
+      ++outcome.failed;
+    }
   }
   FlowRunner::print_summary(outcome, out_);
   return outcome.exit_code();

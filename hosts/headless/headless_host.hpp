@@ -41,6 +41,9 @@ class HeadlessHost {
     std::string screenshots_dir;  // empty: screenshots are ignored
     std::string keep_dir;         // empty: folders are removed at exit
     std::string assets_source;    // the build's packaged assets folder
+    // Where the app's Java calls go: the in-process Java host, or JNI in an embedded Java
+    // virtual machine (a build without a JDK has only the first).
+    enum class Java { InProcess, Jvm } java = Java::InProcess;
   };
 
   // Makes the run's folders and copies the assets into them (a failure throws
@@ -73,7 +76,8 @@ class HeadlessHost {
   sdk::AnalyticsStandIn& analytics() { return run_->stand_ins()->analytics(); }
   sdk::GalleryStandIn& gallery() { return *run_->stand_ins()->gallery(); }
   // The Java bridge with the hosts' classes, and the content opener that records its hand-offs.
-  sdk::java::JavaHost& java() { return *java_; }
+  // Null under --java jvm.
+  sdk::java::JavaHost* java() { return java_; }
   sdk::java::RecordingFileOpener& opener() { return opener_; }
 
   // The game's data folder of the run (game present / absent).
@@ -130,6 +134,8 @@ class HeadlessHost {
  private:
   void make_folders();
   void install_services();
+  void install_jvm_java(std::function<void(const std::string&, const std::string&)> share_sheet,
+                        std::function<engine::Result<void>(const std::string&)> hand_off);
 
   Options options_;
   std::ostream& out_;
@@ -147,7 +153,11 @@ class HeadlessHost {
   // Local requests complete deterministically on the next frame.
   engine::io::DeterministicExecutor executor_;
   std::unique_ptr<hosts::AppRun> run_;
-  sdk::java::JavaHost* java_ = nullptr;
+  sdk::java::JavaHost* java_ = nullptr;  // in-process mode only
+  // --java jvm: the app's Java side in the embedded VM (hosts::jvm::JvmJava, held type-erased so
+  // that a build without a JDK needs no trace of it), checked strictly at the end of the flow.
+  std::shared_ptr<void> jvm_java_;
+  std::function<std::optional<std::string>()> java_check_;
   engine::Ticks step_ = 0;
   engine::FrameInput next_input_;
   std::string assets_folder_;

@@ -1,5 +1,6 @@
 // The headless host's entry point: runs one flow on a simulated clock.
-//   addon_headless [--scene N] [--frame-ms MS] [--screenshots DIR] [--keep DIR] [--assets DIR] FLOW
+//   addon_headless [--scene N] [--frame-ms MS] [--screenshots DIR] [--keep DIR] [--assets DIR]
+//                  [--java inproc|jvm] FLOW
 #include <csignal>
 #include <iostream>
 #include <string>

@@ -10,12 +10,14 @@ namespace {
 
 constexpr const char* kOptions =
     "usage: addon_headless [--scene N] [--frame-ms MS] [--screenshots DIR] [--keep DIR] "
-    "[--assets DIR] FLOW\n"
+    "[--assets DIR] [--java inproc|jvm] FLOW\n"
     "  --scene N          build index to load first (default 0)\n"
     "  --frame-ms MS      simulated frame step, 1 to 100 (default 16.667)\n"
     "  --screenshots DIR  where `screenshot` writes its PNG files\n"
     "  --keep DIR         keep the run's folders under DIR\n"
-    "  --assets DIR       the packaged assets folder to copy (default: the build's)\n";
+    "  --assets DIR       the packaged assets folder to copy (default: the build's)\n"
+    "  --java inproc|jvm  the app's Java calls in the in-process Java host (default), or over\n"
+    "                     JNI in an embedded Java virtual machine run with -Xcheck:jni\n";
 
 ParsedOptions error(std::string message) {
   ParsedOptions parsed;
@@ -41,7 +43,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args, std::string as
       return parsed;
     }
     const bool takes_value = arg == "--scene" || arg == "--frame-ms" || arg == "--screenshots" ||
-                             arg == "--keep" || arg == "--assets";
+                             arg == "--keep" || arg == "--assets" || arg == "--java";
     if (takes_value && i + 1 >= args.size()) {
       return error(arg + " needs a value");
     }
@@ -63,6 +65,15 @@ ParsedOptions parse_options(const std::vector<std::string>& args, std::string as
       o.keep_dir = args[++i];
     } else if (arg == "--assets") {
       o.assets_source = args[++i];
+    } else if (arg == "--java") {
+      const std::string& mode = args[++i];
+      if (mode == "inproc") {
+        o.java = HeadlessHost::Options::Java::InProcess;
+      } else if (mode == "jvm") {
+        o.java = HeadlessHost::Options::Java::Jvm;
+      } else {
+        return error("--java takes inproc or jvm, not " + mode);
+      }
     } else if (!arg.empty() && arg[0] == '-') {
       return error("unknown option " + arg);
     } else if (parsed.flow.empty()) {

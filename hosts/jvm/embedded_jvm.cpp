@@ -147,13 +147,24 @@ engine::Result<void> check_segv_handler() {
   if (!installed) {
     return make_error(
         "the Java virtual machine cannot install its SIGSEGV handler (AddressSanitizer holds "
-        "SIGSEGV): run with ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1, and "
-        "LSAN_OPTIONS=suppressions=hosts/jvm/lsan.supp for the VM's own allocations");
+        "SIGSEGV): run with ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1");
   }
   return {};
 }
 
 }  // namespace
+
+// LeakSanitizer, in every process that links the embedded VM: the VM keeps its own allocations
+// until the process ends (it cannot be destroyed and started again), and those are its business.
+// Our own leaks are still reported.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\nleak:libzip.so\nleak:libnio.so\n"
+         "leak:libnet.so\n";
+}
+// Without the table of suppressions used, which every run would print.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
 
 std::vector<std::string> default_class_path() {
   std::vector<std::string> jars;

@@ -450,11 +450,12 @@ engine::Result<JavaHandle> JniBridge::make_handle(jobject local, bool is_class) 
 }
 
 void JniBridge::release(JavaHandle handle) {
-  record("release", handle_text(handle));
+  // Off the frame thread nothing is touched, not even the record: the call was not made.
   if (!on_frame_thread()) {
     ++stray_releases_;
     return;
   }
+  record("release", handle_text(handle));
   auto it = handles_.find(handle);
   if (it == handles_.end()) {
     ++stray_releases_;
@@ -719,8 +720,8 @@ engine::Result<JavaValue> JniBridge::to_result(LocalRef object, JavaType type,
 // --- the bridge's calls -----------------------------------------------------------------------
 
 engine::Result<JavaHandle> JniBridge::find_class(const std::string& class_name) {
-  record("find_class", class_name);
   ENGINE_TRY(on_frame_thread());
+  record("find_class", class_name);
   const LocalFrame frame(env_);
   ENGINE_TRY(frame.ok());
   if (!is_class_name(class_name)) {
@@ -738,10 +739,10 @@ engine::Result<JavaHandle> JniBridge::find_class(const std::string& class_name) 
 }
 
 engine::Result<JavaHandle> JniBridge::new_object(JavaHandle cls, const JavaArgs& args) {
+  ENGINE_TRY(on_frame_thread());
   auto owner = live_class(cls);
   record("new_object", (owner ? owner.value()->class_name : handle_text(cls)) +
                            (args.empty() ? std::string() : " " + platform::describe(args)));
-  ENGINE_TRY(on_frame_thread());
   const LocalFrame frame(env_);
   ENGINE_TRY(frame.ok());
   if (!owner) {
@@ -769,9 +770,9 @@ engine::Result<JavaHandle> JniBridge::new_object(JavaHandle cls, const JavaArgs&
 
 engine::Result<JavaValue> JniBridge::get_static_field(JavaHandle cls, const std::string& name,
                                                       JavaType type) {
+  ENGINE_TRY(on_frame_thread());
   auto owner = live_class(cls);
   record("get_static_field", (owner ? owner.value()->class_name : handle_text(cls)) + " " + name);
-  ENGINE_TRY(on_frame_thread());
   const LocalFrame frame(env_);
   ENGINE_TRY(frame.ok());
   if (!owner) {
@@ -829,10 +830,10 @@ engine::Result<JavaValue> JniBridge::get_static_field(JavaHandle cls, const std:
 
 engine::Result<JavaValue> JniBridge::call_method(JavaHandle object, const std::string& name,
                                                  JavaType result, const JavaArgs& args) {
+  ENGINE_TRY(on_frame_thread());
   auto self = live_object(object);
   record("call_method", handle_text(object) + " " + name +
                             (args.empty() ? std::string() : " " + platform::describe(args)));
-  ENGINE_TRY(on_frame_thread());
   const LocalFrame frame(env_);
   ENGINE_TRY(frame.ok());
   if (!self) {
@@ -885,10 +886,10 @@ engine::Result<JavaValue> JniBridge::call_method(JavaHandle object, const std::s
 
 engine::Result<JavaValue> JniBridge::call_static_method(JavaHandle cls, const std::string& name,
                                                         JavaType result, const JavaArgs& args) {
+  ENGINE_TRY(on_frame_thread());
   auto owner = live_class(cls);
   record("call_static_method", (owner ? owner.value()->class_name : handle_text(cls)) + " " + name +
                                    (args.empty() ? std::string() : " " + platform::describe(args)));
-  ENGINE_TRY(on_frame_thread());
   const LocalFrame frame(env_);
   ENGINE_TRY(frame.ok());
   if (!owner) {

@@ -92,8 +92,8 @@ class JniBridge final : public JavaBridge {
   // the frame thread.
   ~JniBridge() override;
 
-  // platform::JavaBridge. Called on any other thread, a call fails without touching the JVM,
-  // and a release is refused (counted as a stray release).
+  // platform::JavaBridge. Called on any other thread, a call fails without touching the JVM or
+  // the record, and a release is refused (counted as a stray release).
   engine::Result<JavaHandle> find_class(const std::string& class_name) override;
   engine::Result<JavaHandle> new_object(JavaHandle cls, const JavaArgs& args) override;
   engine::Result<JavaValue> get_static_field(JavaHandle cls, const std::string& name,

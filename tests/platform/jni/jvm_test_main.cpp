@@ -18,14 +18,11 @@ class FreshProcessState : public testing::EmptyTestEventListener {
 
 }  // namespace
 
-// This binary embeds the Java virtual machine, which needs SIGSEGV for itself and keeps its own
-// allocations until the process ends; the sanitizers' defaults for this binary alone say so.
+// This binary embeds the Java virtual machine, which needs SIGSEGV for itself; the sanitizer's
+// default for this binary alone says so (the VM's own allocations are suppressed for
+// LeakSanitizer where the VM is linked, hosts/jvm/embedded_jvm.cpp).
 extern "C" const char* __asan_default_options() {
   return "handle_segv=0:allow_user_segv_handler=1";
-}
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\nleak:libzip.so\nleak:libnio.so\n"
-         "leak:libnet.so\n";
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,33 @@
+# Runs one flow with --java inproc and with --java jvm and fails unless the two records agree
+# line for line: the same Java calls with the same handles, the same share sheets and hand-offs,
+# the same log. Each run's own folder differs and is written as RUN.
+#   cmake -DHEADLESS=<addon_headless> -DFLOW=<file.flow> -DARGS="<flow's arguments>" -P this
+separate_arguments(args UNIX_COMMAND "${ARGS}")
+foreach(mode inproc jvm)
+  execute_process(COMMAND ${HEADLESS} ${args} --java ${mode} ${FLOW}
+                  OUTPUT_VARIABLE out RESULT_VARIABLE rc ERROR_VARIABLE err)
+  string(REGEX REPLACE "/[^ \n]*/addon-flow-[A-Za-z0-9]+" "RUN" out "${out}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "--java ${mode} failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REPLACE "\n" ";" lines_${mode} "${out}")
+endforeach()
+list(LENGTH lines_inproc count_inproc)
+list(LENGTH lines_jvm count_jvm)
+math(EXPR last "${count_inproc} - 1")
+foreach(i RANGE ${last})
+  list(GET lines_inproc ${i} a)
+  if(i LESS count_jvm)
+    list(GET lines_jvm ${i} b)
+  else()
+    set(b "(no line)")
+  endif()
+  if(NOT a STREQUAL b)
+    math(EXPR number "${i} + 1")
+    message(FATAL_ERROR "the records differ at line ${number}:\n  inproc: ${a}\n  jvm:    ${b}")
+  endif()
+endforeach()
+if(NOT count_inproc EQUAL count_jvm)
+  message(FATAL_ERROR "--java jvm wrote ${count_jvm} lines, --java inproc ${count_inproc}")
+endif()
+message(STATUS "${count_inproc} lines agree")
