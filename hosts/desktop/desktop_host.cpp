@@ -127,7 +127,8 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
                           share_sheet_.open(text, title);
                           redraw_ = true;
                         },
-                    .consent_zone = options_.consent_zone});
+                    .consent_zone = options_.consent_zone,
+                    .preference_folder = folders.data});
   hosts::StandIns& stand_ins = *run_->stand_ins();
   overlay_ = std::make_unique<Overlay>(engine(), &stand_ins.ads(), &stand_ins.consent());
   overlay_->on_answer = [this](const std::string& answer) { print("ANSWER", answer); };

@@ -2,6 +2,7 @@
 #include "hosts/desktop/services.hpp"
 
 #include "engine/core/log.hpp"
+#include "hosts/desktop/consent_memory.hpp"
 #include "hosts/desktop/pictures_folder.hpp"
 #include "sdk/ads/advertising_stand_in.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
@@ -47,6 +48,21 @@ void install_services(hosts::AppRun& run, DesktopDevice& device, sdk::java::File
   // The consent manager: in the GDPR zone it asks for the form, which the host's overlay draws
   // as a dialog with "Accept all" and "Reject all" (form_on_screen, accept_all).
   stand_ins.consent().set_info_answer(consent_answer(settings.consent_zone));
+  // Once the person answered, later launches get that answer and no form, as from a real
+  // manager. A stored answer that cannot be read is reported and the person is asked again.
+  if (!settings.preference_folder.empty()) {
+    if (auto stored = read_consent_memory(settings.preference_folder)) {
+      stand_ins.consent().set_stored_status(stored.value());
+    } else {
+      engine::log::error("desktop: " + stored.error().message);
+    }
+    stand_ins.consent().on_answer_stored =
+        [folder = settings.preference_folder](platform::ConsentStatus status) {
+          if (auto written = write_consent_memory(folder, status); !written) {
+            engine::log::error("desktop: " + written.error().message);
+          }
+        };
+  }
 
   // The advertising network: its adverts are drawn over the scene by the host's overlay, where
   // the person closes them (advert_on_screen, close) or a video plays to its end.

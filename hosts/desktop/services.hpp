@@ -18,6 +18,8 @@ struct ServiceSettings {
   sdk::java::ShareSheet share_sheet;
   // The person's region as the consent manager reports it (--consent-zone).
   platform::ConsentZone consent_zone = platform::ConsentZone::GDPR;
+  // Where the consent manager remembers the person's answer across launches; empty: nowhere.
+  std::string preference_folder;
 };
 
 // Puts the desktop's services into the run and installs them. `opener` opens installed add-ons

@@ -184,6 +184,25 @@ void add_consent_commands(FlowRunner& runner) {
                     }
                     return Verdict::fail("no consent form is on screen to close");
                   }});
+  // An answer from an earlier launch: the run starts with it stored, as a real manager would.
+  runner.add({.name = "consent stored",
+              .group = CommandGroup::Consent,
+              .usage = "consent stored STATUS",
+              .help = "the consent manager starts this run with an answer the person gave "
+                      "earlier (PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED): no form",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                if (!by_name(a[0], kChoices)) {
+                  return a[0] + " is not PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED";
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    h.consent().set_stored_status(*by_name(a[0], kChoices));
+                    return Verdict::pass();
+                  }});
   runner.add({.name = "expect consent-form",
               .group = CommandGroup::Consent,
               .usage = "expect consent-form shown|hidden",

@@ -266,8 +266,14 @@ void ConsentStandIn::request_consent_info_update(const std::string& app_key,
       }
       return;
     }
-    held_ = Held{answer.dialog, answer.zone, answer.status,
-                 iab_consent_string(answer.zone, answer.status, now_())};
+    Held held{answer.dialog, answer.zone, answer.status, {}};
+    if (stored_) {
+      // Asked and answered in an earlier launch: the stored answer, and no form.
+      held.should_show = platform::ShouldShow::False;
+      held.status = *stored_;
+    }
+    held.iab = iab_consent_string(held.zone, held.status, now_());
+    held_ = held;
     if (listener) {
       listener->onConsentInfoUpdated(make_consent(*held_));
     }
@@ -389,6 +395,10 @@ bool ConsentStandIn::close_form(platform::ConsentStatus status) {
   held.status = status;
   held.iab = iab_consent_string(held.zone, status, now_());
   held_ = held;
+  stored_ = status;
+  if (on_answer_stored) {
+    on_answer_stored(status);
+  }
   const platform::Consent consent = make_consent(held);
   post(now_(), [this, id, consent] {
     auto found = forms_.find(id);

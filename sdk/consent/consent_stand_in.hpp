@@ -64,6 +64,14 @@ class ConsentStandIn : public platform::ConsentManager {
 
   int info_requests() const { return info_requests_; }
 
+  // The answer the person gave in an earlier launch, as a real manager keeps it in the app's
+  // preferences: while one is stored, every information request answers with it and needs no
+  // form. Closing a form stores the new answer and tells `on_answer_stored`, for a host that
+  // keeps it across launches.
+  void set_stored_status(std::optional<platform::ConsentStatus> status) { stored_ = status; }
+  const std::optional<platform::ConsentStatus>& stored_status() const { return stored_; }
+  std::function<void(platform::ConsentStatus)> on_answer_stored;
+
   // The form on screen, for a host to draw.
   const std::optional<FormOnScreen>& form_on_screen() const { return form_on_screen_; }
   // The person closes the form on screen having chosen `status`; false when none is shown.
@@ -118,6 +126,7 @@ class ConsentStandIn : public platform::ConsentManager {
   std::uint64_t next_request_id_ = 1;
 
   std::optional<Held> held_;  // the last consent obtained, by a request or a closed form
+  std::optional<platform::ConsentStatus> stored_;
   std::map<std::string, platform::Vendor> vendors_;
 
   std::map<std::uint64_t, Form*> forms_;

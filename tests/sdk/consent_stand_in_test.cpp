@@ -211,6 +211,41 @@ TEST_F(ConsentStandInTest, a_form_loads_opens_on_show_and_closes_with_the_chosen
   EXPECT_FALSE(form->is_loaded()) << "a form is shown once";
 }
 
+TEST_F(ConsentStandInTest, an_answer_stored_in_an_earlier_launch_needs_no_form) {
+  std::vector<ConsentStatus> stored;
+  consent.on_answer_stored = [&](ConsentStatus status) { stored.push_back(status); };
+  // Asked and answered: the answer is stored.
+  updated();
+  auto form = consent.build_form(&recorder);
+  form->load();
+  clock.run_for(0.6);
+  form->show_as_dialog();
+  ASSERT_TRUE(consent.reject_all());
+  EXPECT_EQ(stored, std::vector<ConsentStatus>{ConsentStatus::NonPersonalized});
+
+  // The next launch: a manager that starts with the stored answer, in the same zone.
+  testing_support::FrameClock later;
+  ConsentStandIn next{later.queue, later.clock()};
+  next.set_stored_status(consent.stored_status());
+  next.set_info_answer(ok(ShouldShow::True, ConsentZone::GDPR, ConsentStatus::Unknown));
+  Recorder heard{later};
+  next.request_consent_info_update("key", &heard);
+  later.run_for(0.6);
+  ASSERT_TRUE(heard.consent);
+  EXPECT_EQ(heard.consent->status, ConsentStatus::NonPersonalized);
+  EXPECT_EQ(heard.consent->zone, ConsentZone::GDPR);
+  EXPECT_EQ(next.should_show_consent_dialog(), ShouldShow::False);
+  EXPECT_EQ(next.consent_status(), ConsentStatus::NonPersonalized);
+
+  // Without a stored answer the same request asks for the form.
+  ConsentStandIn fresh{later.queue, later.clock()};
+  fresh.set_info_answer(ok(ShouldShow::True, ConsentZone::GDPR, ConsentStatus::Unknown));
+  fresh.request_consent_info_update("key", &heard);
+  later.run_for(0.6);
+  EXPECT_EQ(fresh.should_show_consent_dialog(), ShouldShow::True);
+  EXPECT_EQ(heard.consent->status, ConsentStatus::Unknown);
+}
+
 TEST_F(ConsentStandInTest, the_desktop_buttons_close_with_accept_all_or_reject_all) {
   updated();
   for (bool accept : {true, false}) {
