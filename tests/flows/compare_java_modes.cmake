@@ -7,7 +7,7 @@ separate_arguments(args UNIX_COMMAND "${ARGS}")
 foreach(mode inproc jvm)
   execute_process(COMMAND ${HEADLESS} ${args} --java ${mode} ${FLOW}
                   OUTPUT_VARIABLE out RESULT_VARIABLE rc ERROR_VARIABLE err)
-  string(REGEX REPLACE "/[^ \n]*/addon-flow-[0-9]+-[A-Za-z0-9]+" "RUN" out "${out}")
+  string(REGEX REPLACE "/[^ \n]*/addon-flow-[A-Za-z0-9_-]+" "RUN" out "${out}")
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "--java ${mode} failed (${rc}):\n${out}\n${err}")
   endif()

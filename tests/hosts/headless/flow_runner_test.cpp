@@ -118,6 +118,8 @@ TEST(FlowRunner, options_that_are_not_numbers_name_the_option_and_the_value) {
       {{"--scene", "2abc", "f.flow"}, "--scene: \"2abc\" is not a whole number"},
       {{"--scene", "99999999999", "f.flow"}, "--scene: \"99999999999\" is not a whole number"},
       {{"--frame-ms"}, "--frame-ms needs a value"},
+      {{"--java", "vm", "f.flow"}, "--java takes inproc or jvm, not vm"},
+      {{"--java"}, "--java needs a value"},
   };
   for (const Case& c : cases) {
     const auto parsed = headless::parse_options(c.args, "assets");
@@ -129,6 +131,9 @@ TEST(FlowRunner, options_that_are_not_numbers_name_the_option_and_the_value) {
   ASSERT_EQ(good.outcome, headless::ParsedOptions::Outcome::Run) << good.message;
   EXPECT_EQ(good.options.frame_ms, 10.0);
   EXPECT_EQ(good.options.scene, 90);
+  EXPECT_EQ(good.options.java, headless::HeadlessHost::Options::Java::InProcess);
+  const auto jvm = headless::parse_options({"--java", "jvm", "f.flow"}, "a");
+  EXPECT_EQ(jvm.options.java, headless::HeadlessHost::Options::Java::Jvm);
 }
 
 // docs/flows.md is the reference for a person writing flows: it shows each command's usage as
