@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/screen_object.hpp"
+#include "engine/render/png_writer.hpp"
 #include "engine/render/sdl_handles.hpp"
 #include "engine/render/skin_model.hpp"
 #include "engine/render/text_painter.hpp"
@@ -105,6 +107,41 @@ struct Renderer::Impl {
   using TextKey = std::tuple<std::string, int, bool, int, int, TextAlign>;
   std::map<TextKey, TextImage> texts;
 
+  // What a picture's file was when it was loaded (images and skins), to tell when it changed.
+  struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  std::map<std::string, FileStamp> stamps;
+
+  FileStamp stamp_of(const std::string& name) const {
+    FileStamp stamp;
+    struct stat info {};
+    const std::string path = (fs::path(assets_folder) / name).string();
+    if (::stat(path.c_str(), &info) == 0) {
+      stamp = {
+          true, info.st_dev, info.st_ino, info.st_size,
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    }
+    return stamp;
+  }
+
+  void drop_changed_files() {
+    for (auto it = stamps.begin(); it != stamps.end();) {
+      if (stamp_of(it->first) == it->second) {
+        ++it;
+        continue;
+      }
+      images.erase(it->first);
+      skins.erase(it->first);
+      it = stamps.erase(it);
+    }
+  }
+
   Impl(SDL_Renderer* r, std::string folder)
       : target(r), assets_folder(std::move(folder)), painter(assets_folder) {
     if (!ttf.ok()) {
@@ -121,6 +158,7 @@ struct Renderer::Impl {
     if (!is_safe_asset_name(name)) {
       log::error("renderer: image name " + name + " is not a file of the packaged assets folder");
     } else {
+      stamps[name] = stamp_of(name);
       const std::string path = (fs::path(assets_folder) / name).string();
       loaded.texture.reset(IMG_LoadTexture(target, path.c_str()));
       if (!loaded.texture) {
@@ -140,6 +178,9 @@ struct Renderer::Impl {
     Skin loaded;
     const std::string path = (fs::path(assets_folder) / name).string();
     SurfacePtr file;
+    if (is_safe_asset_name(name)) {
+      stamps[name] = stamp_of(name);
+    }
     if (!is_safe_asset_name(name)) {
       log::error("renderer: skin name " + name + " is not a file of the packaged assets folder");
     } else if (file.reset(IMG_Load(path.c_str())); !file) {
@@ -200,7 +241,17 @@ struct Renderer::Impl {
     const Rgba rgba = to_rgba(c);
     SDL_SetRenderDrawColor(target, rgba.r, rgba.g, rgba.b, rgba.a);
     const SDL_FRect rect = to_sdl(r);
+    // Blending an opaque colour gives that colour exactly (SDL blends as c * a / 255 plus the
+    // background times 255 - a), so an opaque fill is a plain one: the software renderer has
+    // no fast blended fill into an RGBA surface and paints a whole screen pixel by pixel.
+    const bool opaque = rgba.a == 255;
+    if (opaque) {
+      SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+    }
     SDL_RenderFillRectF(target, &rect);
+    if (opaque) {
+      SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    }
   }
 
   // Draws the left `fill` fraction of the texture over the same fraction of the rectangle.
@@ -363,6 +414,10 @@ void Renderer::draw(const Scene* scene, const DrawState& state) {
   }
 }
 
+void Renderer::reload_changed_files() {
+  impl_->drop_changed_files();
+}
+
 void Renderer::draw_over(const Scene& scene, const DrawState& state) {
   SDL_Renderer* target = impl_->target;
   const Viewport vp = viewport();
@@ -446,21 +501,12 @@ Rgba OffscreenTarget::pixel(int x, int y) const {
   return out;
 }
 
-Result<void> OffscreenTarget::save_png(const std::string& path) const {
+Result<void> OffscreenTarget::save_png(const std::string& path, PngSpeed speed) const {
   SDL_RenderFlush(impl_->renderer.get());
-  const std::string partial = path + ".partial";
-  if (IMG_SavePNG(impl_->surface.get(), partial.c_str()) != 0) {
-    std::error_code ec;
-    fs::remove(partial, ec);
-    return make_error("cannot write the screenshot " + path + ": " + IMG_GetError());
-  }
-  std::error_code ec;
-  fs::rename(partial, path, ec);
-  if (ec) {
-    fs::remove(partial, ec);
-    return make_error("cannot write the screenshot " + path + ": " + ec.message());
-  }
-  return {};
+  const SDL_Surface* s = impl_->surface.get();
+  // The surface is RGBA32: its bytes are in the PNG's order on every machine.
+  return write_png(path, static_cast<const std::uint8_t*>(s->pixels), ByteOrder::Rgba, s->w, s->h,
+                   s->pitch, speed, "screenshot");
 }
 
 std::u32string glyphs_missing_from_font(std::string_view utf8, const std::string& assets_folder,
@@ -496,6 +542,35 @@ Result<void> save_screenshot(const Scene* scene, int width, int height,
     Renderer renderer(target.renderer(), assets_folder);
     renderer.draw(scene, state);
     return target.save_png(path);
+  } catch (const std::exception& e) {
+    return make_error("cannot take the screenshot " + path + ": " + e.what());
+  }
+}
+
+struct ScreenshotCamera::Parts {
+  int width = 0;
+  int height = 0;
+  OffscreenTarget target;
+  Renderer renderer;
+  Parts(int w, int h, const std::string& assets_folder)
+      : width(w), height(h), target(w, h), renderer(target.renderer(), assets_folder) {}
+};
+
+ScreenshotCamera::ScreenshotCamera(std::string assets_folder, PngSpeed speed)
+    : assets_folder_(std::move(assets_folder)), speed_(speed) {}
+
+ScreenshotCamera::~ScreenshotCamera() = default;
+
+Result<void> ScreenshotCamera::take(const Scene* scene, int width, int height,
+                                    const std::string& path, const DrawState& state) {
+  try {
+    if (!parts_ || parts_->width != width || parts_->height != height) {
+      parts_.reset();
+      parts_ = std::make_unique<Parts>(width, height, assets_folder_);
+    }
+    parts_->renderer.reload_changed_files();
+    parts_->renderer.draw(scene, state);
+    return parts_->target.save_png(path, speed_);
   } catch (const std::exception& e) {
     return make_error("cannot take the screenshot " + path + ": " + e.what());
   }

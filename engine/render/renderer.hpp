@@ -14,6 +14,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/result.hpp"
 #include "engine/render/layout.hpp"
+#include "engine/render/png_writer.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -93,6 +94,9 @@ class Renderer {
   // Draws the scene's objects over what the target already shows, without clearing it: a
   // layer over the scene (the desktop's advert and consent screens).
   void draw_over(const Scene& scene, const DrawState& state = {});
+  // Drops the pictures whose files changed (or appeared, or went) since they were loaded, so
+  // the next draw loads them again.
+  void reload_changed_files();
   // How the object's text is laid out on this target (empty when it has none).
   TextLines text_lines(const ScreenObject& object);
 
@@ -116,7 +120,7 @@ class OffscreenTarget {
   // The pixel at (x, y) after the renderer's drawing; transparent black outside the surface.
   Rgba pixel(int x, int y) const;
   // Writes the surface as a PNG; the file appears whole or not at all.
-  Result<void> save_png(const std::string& path) const;
+  Result<void> save_png(const std::string& path, PngSpeed speed = PngSpeed::Fast) const;
 
  private:
   struct Impl;
@@ -132,5 +136,25 @@ std::u32string glyphs_missing_from_font(std::string_view utf8, const std::string
 Result<void> save_screenshot(const Scene* scene, int width, int height,
                              const std::string& assets_folder, const std::string& path,
                              const DrawState& state = {});
+
+// Screenshots one after another: keeps the offscreen surface and the renderer (its pictures,
+// fonts and text images) while the size stays, and loads again only the pictures whose files
+// changed, so each screenshot shows what a fresh renderer would.
+class ScreenshotCamera {
+ public:
+  explicit ScreenshotCamera(std::string assets_folder, PngSpeed speed = PngSpeed::Fast);
+  ~ScreenshotCamera();
+  ScreenshotCamera(const ScreenshotCamera&) = delete;
+  ScreenshotCamera& operator=(const ScreenshotCamera&) = delete;
+
+  Result<void> take(const Scene* scene, int width, int height, const std::string& path,
+                    const DrawState& state = {});
+
+ private:
+  struct Parts;
+  std::string assets_folder_;
+  PngSpeed speed_;
+  std::unique_ptr<Parts> parts_;
+};
 
 }  // namespace engine::render

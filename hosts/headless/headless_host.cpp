@@ -38,9 +38,10 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
   install_services();
   app_config_lookup = [](std::string_view field) { return app::AppConfig::find(field); };
   // The frame as the device's screen shows it: its current resolution, this run's assets.
-  screenshot = [this](const std::string& path) {
+  screenshot = [this, camera = std::make_shared<engine::render::ScreenshotCamera>(assets_folder_)](
+                   const std::string& path) {
     const platform::Resolution size = device_.current_resolution();
-    return engine::render::save_screenshot(scene(), size.width, size.height, assets_folder_, path);
+    return camera->take(scene(), size.width, size.height, path);
   };
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -436,6 +437,58 @@ TEST_F(Sprites, that_cannot_be_loaded_keep_their_colour_and_are_reported_once) {
   EXPECT_NE(log.lines()[0].text.find((folder_ / "nowhere.png").string()), std::string::npos);
   EXPECT_NE(log.lines()[1].text.find("../half.png is not a file of the packaged assets folder"),
             std::string::npos);
+}
+
+// A camera keeps its renderer between screenshots, yet each shows what a fresh one would: the
+// same pixels as a one-off screenshot, and a picture whose file changed (or appeared) is loaded
+// again.
+TEST_F(Sprites, a_camera_shows_what_a_fresh_renderer_would_and_sees_files_change) {
+  render_test::SceneFixture f([](engine::Scene& s) {
+    auto& sprite = s.add_root("sprite");
+    sprite.set_size({800, 800});
+    sprite.add_image().set_sprite("changing.png");  // white while the file is missing
+  });
+  const auto shot_pixel = [&](const fs::path& path) {
+    engine::render::SurfacePtr back(IMG_Load(path.c_str()));
+    EXPECT_TRUE(back);
+    engine::render::SurfacePtr rgba(
+        SDL_ConvertSurfaceFormat(back.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + 80 * rgba->pitch + 30 * 4;
+    return Rgba{p[0], p[1], p[2], p[3]};
+  };
+  const auto same_file = [](const fs::path& a, const fs::path& b) {
+    engine::render::SurfacePtr x(IMG_Load(a.c_str())), y(IMG_Load(b.c_str()));
+    engine::render::SurfacePtr xs(SDL_ConvertSurfaceFormat(x.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    engine::render::SurfacePtr ys(SDL_ConvertSurfaceFormat(y.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    return xs->w == ys->w && xs->h == ys->h &&
+           std::memcmp(xs->pixels, ys->pixels, static_cast<std::size_t>(xs->pitch) * xs->h) == 0;
+  };
+  engine::render::ScreenshotCamera camera(folder_.string());
+  ASSERT_TRUE(camera.take(&f.scene(), 90, 160, (folder_ / "1.png").string()));
+  EXPECT_EQ(shot_pixel(folder_ / "1.png"), (Rgba{255, 255, 255, 255}));
+
+  fs::copy_file(folder_ / "half.png", folder_ / "changing.png");
+  ASSERT_TRUE(camera.take(&f.scene(), 90, 160, (folder_ / "2.png").string()));
+  EXPECT_EQ(shot_pixel(folder_ / "2.png"), (Rgba{0, 200, 0, 255}));
+
+  // Another picture of another size in the same file name.
+  engine::render::SurfacePtr blue(
+      SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_FillRect(blue.get(), nullptr, SDL_MapRGBA(blue->format, 0, 0, 255, 255));
+  IMG_SavePNG(blue.get(), (folder_ / "changing.png.new").c_str());
+  fs::rename(folder_ / "changing.png.new", folder_ / "changing.png");
+  ASSERT_TRUE(camera.take(&f.scene(), 90, 160, (folder_ / "3.png").string()));
+  EXPECT_EQ(shot_pixel(folder_ / "3.png"), (Rgba{0, 0, 255, 255}));
+  ASSERT_TRUE(engine::render::save_screenshot(&f.scene(), 90, 160, folder_.string(),
+                                              (folder_ / "fresh.png").string()));
+  EXPECT_TRUE(same_file(folder_ / "3.png", folder_ / "fresh.png"));
+
+  // Another size makes a new surface.
+  ASSERT_TRUE(camera.take(&f.scene(), 45, 80, (folder_ / "4.png").string()));
+  int w = 0;
+  engine::render::SurfacePtr small(IMG_Load((folder_ / "4.png").c_str()));
+  w = small ? small->w : 0;
+  EXPECT_EQ(w, 45);
 }
 
 TEST_F(Sprites, screenshots_appear_whole_or_not_at_all) {
