@@ -8,7 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# The app only: both hosts and the packaged assets, not the unit tests and benchmarks
+# (./scripts/test.sh builds everything).
+cmake --build --preset release -j "$(nproc)" --target addon_desktop addon_headless packaged_assets
 
 build=build/release
 desktop=$build/hosts/desktop/addon_desktop
