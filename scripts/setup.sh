@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfribidi-dev libunibreak-dev
   fonts-dejavu-core fonts-noto-core
-  xvfb xauth xdotool xdg-utils
+  xvfb xauth xdotool xdg-utils dpkg-dev
   openjdk-17-jdk-headless
   unzip
 )

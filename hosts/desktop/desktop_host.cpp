@@ -2,6 +2,7 @@
 #include "hosts/desktop/desktop_host.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/catalogue/language.hpp"
+#include "app/scenes/scene_texts.hpp"
 #include "build_settings.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
@@ -22,7 +25,8 @@ namespace desktop {
 
 namespace {
 
-constexpr const char* kWindowTitle = "Add-on companion";
+// The app's icon in the packaged assets, generated with the other pictures.
+constexpr const char* kIconFile = "icon.png";
 // How often the loop looks for an ended import or handler while one runs.
 constexpr engine::Ticks kHandOffPollInterval = 50'000;
 
@@ -71,11 +75,19 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
                              SDL_GetError());
   }
   sdl_->video = true;
-  sdl_->window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  // The window is titled as the app's launcher label reads on a phone in this language.
+  const std::string& title = app::pick_by_language(app::scene_texts::kAppName, language);
+  sdl_->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       options_.width, options_.height,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!sdl_->window) {
     throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  }
+  const std::string icon_path = folders.assets + "/" + kIconFile;
+  if (const engine::render::SurfacePtr icon(IMG_Load(icon_path.c_str())); icon) {
+    SDL_SetWindowIcon(sdl_->window.get(), icon.get());
+  } else {
+    engine::log::error("desktop: no window icon: " + icon_path + ": " + IMG_GetError());
   }
   sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, 0));
   if (!sdl_->renderer) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "build_settings.hpp"
+#include "hosts/core/installed_files.hpp"
 #include "hosts/desktop/desktop_host.hpp"
 #include "hosts/desktop/folders.hpp"
 #include "hosts/desktop/locale.hpp"
@@ -26,8 +27,15 @@ std::string sdl_string(char* owned) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const desktop::ParsedOptions parsed = desktop::parse_options(args);
+  const std::string base = sdl_string(SDL_GetBasePath());
+  // Beside the program, installed under its prefix, or in the build tree.
+  const auto assets_candidates = hosts::packaged_assets_candidates(
+      base.empty() ? hosts::program_folder() : base, ADDON_PACKAGE_DIR "/assets");
   if (parsed.outcome == desktop::ParsedOptions::Outcome::Help) {
-    std::cout << desktop::usage();
+    const std::string here = hosts::first_folder(assets_candidates);
+    std::cout << desktop::usage()
+              << "The packaged assets folder here: " << (here.empty() ? "none found" : here)
+              << '\n';
     return 0;
   }
   if (parsed.outcome == desktop::ParsedOptions::Outcome::Error) {
@@ -36,11 +44,10 @@ int main(int argc, char** argv) {
   }
   const desktop::Options& options = parsed.options;
 
-  const std::string base = sdl_string(SDL_GetBasePath());
   const std::string preferences =
       options.data.empty() ? sdl_string(SDL_GetPrefPath("", build_settings::kPackageId)) : "";
-  const auto folders = desktop::resolve_folders(
-      options.assets, {base + "assets", ADDON_PACKAGE_DIR "/assets"}, options.data, preferences);
+  const auto folders =
+      desktop::resolve_folders(options.assets, assets_candidates, options.data, preferences);
   if (!folders) {
     std::cerr << "addon_desktop: " << folders.error().message << '\n';
     return 2;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/core/installed_files.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "hosts/headless/options.hpp"
 #include "hosts/headless/run_folder.hpp"
@@ -16,9 +17,16 @@ int main(int argc, char** argv) {
   // curl runs without signals; a peer closing a TLS connection must not kill the run.
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const headless::ParsedOptions parsed = headless::parse_options(args, ADDON_PACKAGE_DIR "/assets");
+  // Beside the program, installed under its prefix, or in the build tree.
+  const auto candidates =
+      hosts::packaged_assets_candidates(hosts::program_folder(), ADDON_PACKAGE_DIR "/assets");
+  const std::string found = hosts::first_folder(candidates);
+  const headless::ParsedOptions parsed =
+      headless::parse_options(args, found.empty() ? candidates.back() : found);
   if (parsed.outcome == headless::ParsedOptions::Outcome::Help) {
-    std::cout << headless::usage(headless::FlowRunner());
+    std::cout << headless::usage(headless::FlowRunner())
+              << "The packaged assets folder here: " << (found.empty() ? "none found" : found)
+              << '\n';
     return 0;
   }
   if (parsed.outcome == headless::ParsedOptions::Outcome::Error) {

@@ -15,7 +15,9 @@ constexpr const char* kOptions =
     "  --frame-ms MS      simulated frame step, 1 to 100 (default 16.667)\n"
     "  --screenshots DIR  where `screenshot` writes its PNG files\n"
     "  --keep DIR         keep the run's folders under DIR\n"
-    "  --assets DIR       the packaged assets folder to copy (default: the build's)\n"
+    "  --assets DIR       the packaged assets folder to copy (default: assets/ beside the\n"
+    "                     program, else share/<package id>/assets of its prefix, else the\n"
+    "                     build's)\n"
     "  --java inproc|jvm  the app's Java calls in the in-process Java host (default), or over\n"
     "                     JNI in an embedded Java virtual machine run with -Xcheck:jni\n";
 

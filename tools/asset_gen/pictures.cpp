@@ -1,6 +1,7 @@
 // The table of pictures: skins and their previews, add-on previews and key art, pack textures.
 #include "tools/asset_gen/pictures.hpp"
 
+#include "tools/asset_gen/icon.hpp"
 #include "tools/asset_gen/scenes.hpp"
 #include "tools/asset_gen/skins.hpp"
 #include "tools/asset_gen/textures.hpp"
@@ -16,6 +17,7 @@ constexpr int kSkinPreviewScale = 16;  // 16x32 texels become 256x512
 
 std::vector<Picture> draw_pictures() {
   std::vector<Picture> out;
+  out.push_back({"icon.png", true, app_icon()});
   for (int n = 1; n <= kSkinCount; ++n) {
     const std::string base = "skin" + std::to_string(n);
     Image skin = draw_skin(n);

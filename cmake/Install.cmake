@@ -1,0 +1,43 @@
+# Installing the desktop app under a prefix in the XDG layout, and its Debian package:
+#   <prefix>/bin/addon_desktop, addon_headless
+#   <prefix>/share/<package id>/assets/            the packaged assets, found by the programs
+#   <prefix>/share/applications/<package id>.desktop
+#   <prefix>/share/icons/hicolor/256x256/apps/<package id>.png
+# `cmake --install build/release --prefix ~/.local` installs it; `cpack -G DEB` in the build
+# folder makes the package.
+include(GNUInstallDirs)
+
+if(NOT CMAKE_INSTALL_DATADIR STREQUAL "share")
+  message(FATAL_ERROR "the programs look for their assets in <prefix>/share; "
+                      "CMAKE_INSTALL_DATADIR=${CMAKE_INSTALL_DATADIR} would hide them")
+endif()
+
+foreach(program addon_desktop addon_headless)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+install(DIRECTORY ${ADDON_PACKAGE_DIR}/assets
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/${ADDON_PACKAGE_ID})
+
+set(ADDON_INSTALLED_PROGRAM addon_desktop)
+configure_file(${CMAKE_SOURCE_DIR}/hosts/desktop/app.desktop.in
+               ${CMAKE_BINARY_DIR}/${ADDON_PACKAGE_ID}.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${ADDON_PACKAGE_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ADDON_PACKAGE_DIR}/assets/icon.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
+        RENAME ${ADDON_PACKAGE_ID}.png)
+
+set(CPACK_PACKAGE_NAME addon-companion)
+set(CPACK_PACKAGE_VENDOR "Add-on companion developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Add-ons and skins for Minecraft (Bedrock edition)")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Add-on companion developers <maintainers@users.noreply.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The libraries the programs link, found by dpkg-shlibdeps; xdg-open opens links and packs.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+include(CPack)

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and runs the installed programs from there: both find
+# the packaged assets under <prefix>/share, the headless host runs a flow with a screenshot, the
+# launcher entry and the icon are in their XDG places. Then the Debian package is made and its
+# contents and dependencies read.
+#   install_test.sh BUILD_DIR SOURCE_DIR PACKAGE_ID
+set -euo pipefail
+build=$1
+source=$2
+id=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.out"
+for file in bin/addon_desktop bin/addon_headless "share/applications/$id.desktop" \
+            "share/icons/hicolor/256x256/apps/$id.png" "share/$id/assets/icon.png" \
+            "share/$id/assets/fonts/DejaVuSans.ttf" "share/$id/assets/fonts/NotoSansArabic-Regular.ttf"; do
+  [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+grep -qx "Exec=addon_desktop" "$prefix/share/applications/$id.desktop"
+grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop"
+grep -qx "Name=Add-ons for Minecraft" "$prefix/share/applications/$id.desktop"
+
+assets="$prefix/share/$id/assets"
+for program in addon_desktop addon_headless; do
+  "$prefix/bin/$program" --help >"$work/$program.help"
+  grep -qxF "The packaged assets folder here: $assets" "$work/$program.help" ||
+    { echo "$program does not find the installed assets:"; cat "$work/$program.help"; exit 1; }
+done
+
+# The installed headless host runs a flow, drawing with the installed fonts and pictures.
+mkdir -p "$work/shots"
+(cd "$work" && "$prefix/bin/addon_headless" --scene 90 --screenshots "$work/shots" \
+  "$source/tests/flows/smoke_shot.flow" >"$work/flow.out") ||
+  { cat "$work/flow.out"; echo "the installed headless host failed its flow"; exit 1; }
+ls "$work/shots"/*.png >/dev/null
+
+# The Debian package.
+(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.out") ||
+  { cat "$work/cpack.out"; exit 1; }
+deb=$(ls "$work"/deb/*.deb)
+dpkg-deb -c "$deb" >"$work/contents"
+for file in ./usr/bin/addon_desktop "./usr/share/applications/$id.desktop" \
+            "./usr/share/icons/hicolor/256x256/apps/$id.png" "./usr/share/$id/assets/icon.png"; do
+  grep -q " $file\$" "$work/contents" || { echo "the package lacks $file"; exit 1; }
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfribidi0 xdg-utils; do
+  case "$depends" in *"$lib"*) ;; *) echo "the package does not depend on $lib: $depends"; exit 1;; esac
+done
+echo "install: ok ($(basename "$deb"))"
