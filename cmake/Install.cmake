@@ -14,6 +14,9 @@ endif()
 
 foreach(program addon_desktop addon_headless)
   if(TARGET ${program})
+    # The installed programs keep the path of libraries outside the system's search path (the
+    # JDK's libjvm for --java jvm), which the build tree's RPATH gave them.
+    set_target_properties(${program} PROPERTIES INSTALL_RPATH_USE_LINK_PATH TRUE)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
