@@ -88,23 +88,23 @@ void add_skin_screens(MainSceneLayout& layout) {
     saver.toast = layout.toast->text();
     saver.failed_toast = layout.save_failed->text();
     auto& save = add_labelled_button(layout, screen, "btnSaveSkin" + n,
-                                     texts::local(texts::kSaveToGallery), {0.0f, -345.0f, 0.0f});
+                                     texts::local(texts::kSaveToGallery), {0.0f, -405.0f, 0.0f});
     save.button()->add_binding(layout.binding(saves[skin - 1], saver));
 
     auto& next = layout.screen(skin == 5 ? 4 : skin + 4);
     add_nav_button(layout, screen, "btnNextSkin" + n, texts::local(texts::kNext),
-                   {195.0f, -500.0f, 0.0f}, next, kHalfButtonSize);
+                   {195.0f, -560.0f, 0.0f}, next, kHalfButtonSize);
     // Choosing the skin raises its gate flag, so a finished rewarded video saves it.
     auto& choose =
         add_labelled_button(layout, screen, "btnPreviewSkin" + n, texts::local(texts::kPreview),
-                            {-195.0f, -500.0f, 0.0f}, kHalfButtonSize);
+                            {-195.0f, -560.0f, 0.0f}, kHalfButtonSize);
     choose.button()->add_binding(layout.binding(picks[skin - 1], *select));
     choose.button()->add_binding(layout.binding("MainMenu.NotAd", layout.main_menu, &preview));
-    // Straight into the game as a one-skin skin pack: free, no video.
+    // Straight into the game as a one-skin skin pack, first under the card: free, no video.
     auto& to_game = screen.add_component<SkinToGame>();
     to_game.skin = skin;
     auto& add = add_labelled_button(layout, screen, "btnAddToMinecraft" + n,
-                                    texts::local(texts::kAddToMinecraft), {0.0f, -655.0f, 0.0f});
+                                    texts::local(texts::kAddToMinecraft), {0.0f, -255.0f, 0.0f});
     add.button()->add_binding(layout.binding("SkinToGame.AddToMinecraft", to_game));
     add_back_button(layout, screen, "btnBackS" + std::to_string(skin + 3), layout.screen(2));
   }
