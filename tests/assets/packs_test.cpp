@@ -123,7 +123,7 @@ class PackFile : public ::testing::TestWithParam<PackCase> {
   packs::Addon addon_;
 };
 
-TEST_P(PackFile, ReadsAsPacksOfCurrentFormatWithTheirNameAndVersion) {
+TEST_P(PackFile, reads_as_packs_of_current_format_with_their_name_and_version) {
   const PackCase& pack = GetParam();
   // An .mcaddon holds one folder per pack; an .mcpack is a single pack at the archive's root.
   ASSERT_EQ(addon_.packs().size(), pack.kind == PackKind::kAddon ? 2u : 1u);
@@ -141,7 +141,7 @@ TEST_P(PackFile, ReadsAsPacksOfCurrentFormatWithTheirNameAndVersion) {
   }
 }
 
-TEST_P(PackFile, HasTheModulesOfItsKindAndLinksBehaviourToResources) {
+TEST_P(PackFile, has_the_modules_of_its_kind_and_links_behaviour_to_resources) {
   const PackCase& pack = GetParam();
   std::multiset<packs::PackKind> kinds;
   for (const packs::Pack& p : addon_.packs()) {
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(AllPackagedPacks, PackFile, ::testing::ValuesIn(kPacks)
                            return name;
                          });
 
-TEST(PackIds, AreDistinctAcrossAllPacksAndModules) {
+TEST(PackIds, are_distinct_across_all_packs_and_modules) {
   std::map<std::string, std::string> seen;  // uuid -> where it was first used
   for (const PackCase& pack : kPacks) {
     const packs::Addon addon = open_packaged(pack.file);
@@ -198,7 +198,7 @@ TEST(PackIds, AreDistinctAcrossAllPacksAndModules) {
   }
 }
 
-TEST(SkinPack, ListsFiveHumanoidSkinsWhoseTexturesAndNamesAreInThePack) {
+TEST(SkinPack, lists_five_humanoid_skins_whose_textures_and_names_are_in_the_pack) {
   const packs::Addon addon = open_packaged("pixel_heroes_skins.mcpack");
   ASSERT_EQ(addon.packs().size(), 1u);
   const packs::Pack& pack = addon.packs().front();
@@ -232,7 +232,7 @@ TEST(SkinPack, ListsFiveHumanoidSkinsWhoseTexturesAndNamesAreInThePack) {
 
 // A player who reads "four kinds of dragons" finds four in the game: every thing a description
 // names is in its pack, with what the game needs to show it.
-TEST(PackContents, EveryThingTheDescriptionsNameIsInItsPack) {
+TEST(PackContents, every_thing_the_descriptions_name_is_in_its_pack) {
   struct Row {
     const std::string& description;
     const char* named;  // as the English description says it
@@ -331,7 +331,7 @@ std::vector<PictureCase> packaged_pictures() {
   return out;
 }
 
-TEST(PackagedPictures, AreRgbaPngsOfTheSizeTheScreensUse) {
+TEST(PackagedPictures, are_rgba_pngs_of_the_size_the_screens_use) {
   for (const PictureCase& picture : packaged_pictures()) {
     SCOPED_TRACE(picture.file);
     const std::optional<PngHeader> png = png_header(read_file(kAssets / picture.file));
@@ -343,7 +343,7 @@ TEST(PackagedPictures, AreRgbaPngsOfTheSizeTheScreensUse) {
   }
 }
 
-TEST(PackagedFonts, AreTrueTypeFiles) {
+TEST(PackagedFonts, are_true_type_files) {
   for (const char* font : {"fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"}) {
     const Bytes bytes = read_file(kAssets / font);
     ASSERT_GE(bytes.size(), 4u) << font;

@@ -65,7 +65,7 @@ class GameFolder : public ::testing::Test {
   tests::packs::TempFolder temp_;
 };
 
-TEST_F(GameFolder, EveryPackagedPackLandsWhereTheGameReadsItWithEveryFileIntact) {
+TEST_F(GameFolder, every_packaged_pack_lands_where_the_game_reads_it_with_every_file_intact) {
   struct Expected {
     const char* file;
     std::vector<std::string> folders;
@@ -125,7 +125,7 @@ TEST_F(GameFolder, EveryPackagedPackLandsWhereTheGameReadsItWithEveryFileIntact)
   }
 }
 
-TEST_F(GameFolder, ANewerVersionReplacesTheSameIsAlreadyInstalledAnOlderIsRefused) {
+TEST_F(GameFolder, a_newer_version_replaces_the_same_is_already_installed_an_older_is_refused) {
   ASSERT_TRUE(import(addon("Wands", {1, 0, 0})).ok());
   fs::path v2 = addon("Wands", {1, 1, 0});
 
@@ -163,7 +163,7 @@ TEST_F(GameFolder, ANewerVersionReplacesTheSameIsAlreadyInstalledAnOlderIsRefuse
   EXPECT_EQ(snapshot(game()), after_upgrade);
 }
 
-TEST_F(GameFolder, AFullDiskInTheMiddleOfUnpackingLeavesTheGameFolderAsItWas) {
+TEST_F(GameFolder, a_full_disk_in_the_middle_of_unpacking_leaves_the_game_folder_as_it_was) {
   ASSERT_TRUE(import(addon("Dragons", {1, 0, 0})).ok());
   const auto before = snapshot(game());
   // The behaviour pack unpacks first and completely; the resource pack's first write fails.
@@ -319,7 +319,7 @@ std::vector<BadArchive> bad_archives() {
   };
 }
 
-TEST_F(GameFolder, EveryBadArchiveIsRefusedWithItsReasonAndNothingIsWritten) {
+TEST_F(GameFolder, every_bad_archive_is_refused_with_its_reason_and_nothing_is_written) {
   ASSERT_TRUE(import(addon("Installed", {1, 0, 0})).ok());
   const auto before = snapshot(game());
   for (const BadArchive& bad : bad_archives()) {
@@ -337,7 +337,7 @@ TEST_F(GameFolder, EveryBadArchiveIsRefusedWithItsReasonAndNothingIsWritten) {
   }
 }
 
-TEST(FolderName, KeepsSafeCharactersOfThePacksName) {
+TEST(FolderName, keeps_safe_characters_of_the_packs_name) {
   EXPECT_EQ(packs::folder_name_for("Dragon Mounts"), "Dragon_Mounts");
   EXPECT_EQ(packs::folder_name_for("\xC2\xA7"
                                    "6Gold  Pack v1.2"),

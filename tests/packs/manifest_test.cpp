@@ -27,7 +27,7 @@ constexpr const char* kGood = R"({
   ]
 })";
 
-TEST(Manifest, ReadsEveryFieldOfAFormatTwoBehaviourPack) {
+TEST(Manifest, reads_every_field_of_a_format_two_behaviour_pack) {
   const packs::Checked<packs::Manifest> m = packs::parse_manifest(kGood, "bp/manifest.json");
   ASSERT_TRUE(m.ok()) << m.refusal().message();
   const packs::Manifest& v = m.value();
@@ -47,7 +47,7 @@ TEST(Manifest, ReadsEveryFieldOfAFormatTwoBehaviourPack) {
   EXPECT_EQ(again.value(), v);
 }
 
-TEST(Manifest, ReadsAFormatOneResourcePackWithoutAnEngineVersion) {
+TEST(Manifest, reads_a_format_one_resource_pack_without_an_engine_version) {
   const packs::Checked<packs::Manifest> m = packs::parse_manifest(R"({"format_version": 1,
     "header": {"name": "Old", "uuid": "b0495c0f-c107-4257-97d3-b7dca1522bca", "version": [0, 9, 1]},
     "modules": [{"type": "resources", "uuid": "3aef3a3c-401e-455d-9dfd-7577ccfdbca7",
@@ -71,7 +71,7 @@ std::string with(const std::string& from, const std::string& to) {
   return text;
 }
 
-TEST(Manifest, RefusesWhatTheGameWouldRefuseAndSaysWhere) {
+TEST(Manifest, refuses_what_the_game_would_refuse_and_says_where) {
   const BadManifest cases[] = {
       {"syntax error", "{\n  \"format_version\": 2,\n  \"header\" {}\n}",
        packs::Reason::BadManifest, "m.json: line 3, column 12"},
@@ -108,7 +108,7 @@ TEST(Manifest, RefusesWhatTheGameWouldRefuseAndSaysWhere) {
   }
 }
 
-TEST(Uuid, FreshOnesAreVersionFourAndDiffer) {
+TEST(Uuid, fresh_ones_are_version_four_and_differ) {
   const std::string a = packs::random_uuid();
   const std::string b = packs::random_uuid();
   EXPECT_TRUE(packs::is_uuid(a)) << a;

@@ -25,7 +25,7 @@ std::string text_of(const packs::Pack& pack, const std::string& path) {
   return "<missing>";
 }
 
-TEST(PackWriter, AnAddonReadsBackWithItsManifestsFilesAndFolders) {
+TEST(PackWriter, an_addon_reads_back_with_its_manifests_files_and_folders) {
   tests::packs::TempFolder folder;
   const packs::PackDraft bp = tests::packs::behaviour_draft("Dragon Mounts", {1, 0, 0});
   const packs::PackDraft rp = tests::packs::resource_draft("Dragon Mounts", {1, 0, 0});
@@ -47,7 +47,7 @@ TEST(PackWriter, AnAddonReadsBackWithItsManifestsFilesAndFolders) {
   EXPECT_EQ(tests::packs::read_bytes(file), tests::packs::read_bytes(again));
 }
 
-TEST(PackWriter, ASkinPackHasTheGamesSkinListNamesAndTextures) {
+TEST(PackWriter, a_skin_pack_has_the_games_skin_list_names_and_textures) {
   tests::packs::TempFolder folder;
   packs::SkinPackDraft draft;
   draft.name = "My Skin";
@@ -73,7 +73,7 @@ TEST(PackWriter, ASkinPackHasTheGamesSkinListNamesAndTextures) {
   EXPECT_EQ(text_of(read, "texts/languages.json"), "[\"en_US\"]\n");
 }
 
-TEST(PackWriter, RefusesWhatTheReaderWouldRefuseAndLeavesNoFile) {
+TEST(PackWriter, refuses_what_the_reader_would_refuse_and_leaves_no_file) {
   tests::packs::TempFolder folder;
   struct Case {
     const char* name;

@@ -31,7 +31,7 @@ std::vector<HandOffOutcome> outcomes_of(HandOffs& hand_offs) {
   return out;
 }
 
-TEST(HandOffs, AnAddonIsImportedIntoTheGameFolderOffTheFrameThread) {
+TEST(HandOffs, an_addon_is_imported_into_the_game_folder_off_the_frame_thread) {
   tests::packs::TempFolder temp;
   const fs::path game = temp.path() / "com.mojang";
   fs::create_directories(game);
@@ -56,7 +56,7 @@ TEST(HandOffs, AnAddonIsImportedIntoTheGameFolderOffTheFrameThread) {
   EXPECT_EQ(refused[0].refusal->reason, packs::Reason::NotAnArchive);
 }
 
-TEST(HandOffs, WithNoGameTheHandlerGetsTheFileAndThePersonIsToldWhereItIs) {
+TEST(HandOffs, with_no_game_the_handler_gets_the_file_and_the_person_is_told_where_it_is) {
   struct Row {
     std::vector<std::string> handler;
     bool no_handler;
@@ -78,7 +78,7 @@ TEST(HandOffs, WithNoGameTheHandlerGetsTheFileAndThePersonIsToldWhereItIs) {
   }
 }
 
-TEST(HandOffs, ALinkNoProgramOpensIsReportedAsItsWebPage) {
+TEST(HandOffs, a_link_no_program_opens_is_reported_as_its_web_page) {
   HandOffs failing(std::nullopt, {{"false"}});
   failing.open_url("market://details?id=org.example.app");
   const auto outcomes = outcomes_of(failing);
@@ -96,7 +96,7 @@ TEST(HandOffs, ALinkNoProgramOpensIsReportedAsItsWebPage) {
   EXPECT_EQ(desktop::web_page_for("https://example.org/x"), "https://example.org/x");
 }
 
-TEST(GameFolderSearch, IsTheGivenFolderOrTheFirstKnownPlaceThatExists) {
+TEST(GameFolderSearch, is_the_given_folder_or_the_first_known_place_that_exists) {
   tests::packs::TempFolder temp;
   std::map<std::string, std::string> vars = {{"HOME", (temp.path() / "home").string()}};
   const desktop::Environment env = [&vars](const char* name) -> std::optional<std::string> {

@@ -37,7 +37,7 @@ packs::ImportReport dragons() {
   return report;
 }
 
-TEST(OutcomeTexts, SayWhatHappenedInEachLanguage) {
+TEST(OutcomeTexts, say_what_happened_in_each_language) {
   EXPECT_EQ(desktop::installed_text("en", dragons()),
             "Dragon Mounts is in Minecraft: a behaviour pack and a resource pack. In a world's "
             "settings, turn both on.");
@@ -96,7 +96,7 @@ class OutcomeSheetTest : public ::testing::Test {
   std::vector<std::string> answers;
 };
 
-TEST_F(OutcomeSheetTest, TheNoGameSheetCopiesThePathOpensItsFolderAndCloses) {
+TEST_F(OutcomeSheetTest, the_no_game_sheet_copies_the_path_opens_its_folder_and_closes) {
   sheet.show_no_game("en", "/home/p/.local/share/app/dragon_mounts.mcaddon", true);
   ASSERT_TRUE(sheet.is_open());
   EXPECT_NE(sheet.state()->body.find("No program on this computer opens"), std::string::npos);
@@ -115,7 +115,7 @@ TEST_F(OutcomeSheetTest, TheNoGameSheetCopiesThePathOpensItsFolderAndCloses) {
   EXPECT_EQ(answers.back(), "outcome.close");
 }
 
-TEST_F(OutcomeSheetTest, TheLinkSheetCopiesTheLink) {
+TEST_F(OutcomeSheetTest, the_link_sheet_copies_the_link) {
   sheet.show_link_failed("ar", "https://example.org/privacy");
   tap("outcomeCopyLink");
   EXPECT_EQ(clipboard, std::vector<std::string>{"https://example.org/privacy"});
@@ -126,7 +126,7 @@ TEST_F(OutcomeSheetTest, TheLinkSheetCopiesTheLink) {
 
 // The four sheets drawn as the desktop draws them, saved where a person can look at them
 // (<build>/desktop_sheets), and checked by their pixels.
-TEST(OutcomeSheetPictures, ShowTheOutcomesColourTheButtonsAndTheTitle) {
+TEST(OutcomeSheetPictures, show_the_outcomes_colour_the_buttons_and_the_title) {
   const std::filesystem::path shots =
       std::filesystem::path(ADDON_PACKAGE_DIR) / ".." / "desktop_sheets";
   std::filesystem::create_directories(shots);

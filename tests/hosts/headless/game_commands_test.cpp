@@ -40,7 +40,7 @@ class GameCommands : public ::testing::Test {
   std::ostringstream out_;
 };
 
-TEST_F(GameCommands, ARefusedImportIsReportedWithItsReasonAndTheFolderUnchanged) {
+TEST_F(GameCommands, a_refused_import_is_reported_with_its_reason_and_the_folder_unchanged) {
   packs::PackDraft world = tests::packs::resource_draft("Sky World", {1, 0, 0});
   world.manifest.modules[0].type = packs::ModuleType::WorldTemplate;
   package_as_addon2({world});
@@ -57,7 +57,7 @@ TEST_F(GameCommands, ARefusedImportIsReportedWithItsReasonAndTheFolderUnchanged)
       << out_.str();
 }
 
-TEST_F(GameCommands, AnInstalledPackIsFoundByKindNameAndVersionAndNothingElseIs) {
+TEST_F(GameCommands, an_installed_pack_is_found_by_kind_name_and_version_and_nothing_else_is) {
   package_as_addon2({tests::packs::behaviour_draft("Wands", {2, 1, 0}),
                      tests::packs::resource_draft("Wands", {2, 1, 0})});
   EXPECT_EQ(run("game present\n"
