@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -112,6 +113,22 @@ inline void JavaRef::reset() {
   }
   bridge_ = nullptr;
   handle_ = 0;
+}
+
+// A Java call that failed, as the app's callers throw it: the message names the class and the
+// member, as the bridge's error does.
+class JavaCallFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The value of a Java call, or JavaCallFailed carrying its error.
+template <typename T>
+T value_or_throw(engine::Result<T> result) {
+  if (!result) {
+    throw JavaCallFailed(result.error().message);
+  }
+  return std::move(result.value());
 }
 
 }  // namespace platform

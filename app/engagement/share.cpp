@@ -19,16 +19,9 @@ using platform::JavaRef;
 using platform::JavaType;
 
 // A failed Java call ends the share; the handles made so far are released by their owners.
-struct JavaFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 template <typename T>
 T take(engine::Result<T> result) {
-  if (!result) {
-    throw JavaFailure(result.error().message);
-  }
-  return std::move(result.value());
+  return platform::value_or_throw(std::move(result));
 }
 
 }  // namespace
@@ -69,7 +62,7 @@ void Share::OnShareClicked() {
                   .object());
     take(java->call_method(activity.get(), "startActivity", JavaType::Void,
                            {JavaObjectArg{chooser.get()}}));
-  } catch (const JavaFailure& failure) {
+  } catch (const platform::JavaCallFailed& failure) {
     engine::log::error(std::string("Share failed: ") + failure.what());
   }
 }

@@ -23,11 +23,7 @@ platform::JavaBridge& bridge() {
 
 platform::JavaHandle AndroidContentOpenerWrapper::AJC() {
   if (m_ajc == 0) {
-    auto cls = bridge().find_class(build_settings::kContentOpenerClass);
-    if (!cls) {
-      throw JavaCallFailed(cls.error().message);
-    }
-    m_ajc = cls.value();
+    m_ajc = platform::value_or_throw(bridge().find_class(build_settings::kContentOpenerClass));
   }
   return m_ajc;
 }
@@ -35,21 +31,16 @@ platform::JavaHandle AndroidContentOpenerWrapper::AJC() {
 platform::JavaHandle AndroidContentOpenerWrapper::Context() {
   if (m_context == 0) {
     platform::JavaBridge& java = bridge();
-    auto cls = java.find_class(platform::kEngineActivityClass);
-    if (!cls) {
-      throw JavaCallFailed(cls.error().message);
-    }
-    const platform::JavaRef activity_class(&java, cls.value());
-    auto current = java.get_static_field(cls.value(), "currentActivity", JavaType::Object);
-    if (!current) {
-      throw JavaCallFailed(current.error().message);
-    }
+    const platform::JavaRef activity_class(
+        &java, platform::value_or_throw(java.find_class(platform::kEngineActivityClass)));
+    const platform::JavaValue current = platform::value_or_throw(
+        java.get_static_field(activity_class.get(), "currentActivity", JavaType::Object));
     // Handing the plug-in a null activity would only fail inside it; a later use may find one.
-    if (current.value().object() == 0) {
+    if (current.object() == 0) {
       throw JavaCallFailed(std::string(platform::kEngineActivityClass) +
                            ".currentActivity is null: no activity is running");
     }
-    m_context = current.value().object();
+    m_context = current.object();
   }
   return m_context;
 }
@@ -61,10 +52,7 @@ void AndroidContentOpenerWrapper::OpenContent(const std::string& filePath) {
   }
   const platform::JavaHandle cls = AJC();
   const platform::JavaArgs args{platform::JavaObjectArg{Context()}, filePath};
-  auto called = bridge().call_static_method(cls, "OpenContent", JavaType::Void, args);
-  if (!called) {
-    throw JavaCallFailed(called.error().message);
-  }
+  platform::value_or_throw(bridge().call_static_method(cls, "OpenContent", JavaType::Void, args));
 }
 
 }  // namespace app

@@ -13,10 +13,7 @@ namespace app {
 
 // A Java call that failed; it passes out of OpenContent to the caller, as the plug-in's
 // exception would.
-class JavaCallFailed : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using platform::JavaCallFailed;
 
 class AndroidContentOpenerWrapper {
  public:

@@ -70,7 +70,8 @@ void install_services(hosts::AppRun& run, DesktopDevice& device, sdk::java::File
   ads.set_latency(engine::seconds_to_ticks(kAdLatencySeconds));
   ads.set_close_countdown(engine::seconds_to_ticks(kInterstitialCountdownSeconds));
   ads.set_play_time(engine::seconds_to_ticks(kRewardedPlaySeconds));
-  for (int kind : {platform::kAdInterstitial, platform::kAdBanner, platform::kAdRewardedVideo}) {
+  for (const platform::AdType kind :
+       {platform::kAdInterstitial, platform::kAdBanner, platform::kAdRewardedVideo}) {
     ads.set_fill(kind, sdk::AdFill::Fill);
   }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr double kMaxLatencySeconds = 3600;
 constexpr double kMaxAmount = 1e9;
 
-std::optional<int> parse_kind(const std::string& word) {
+std::optional<platform::AdType> parse_kind(const std::string& word) {
   if (word == "interstitial") {
     return platform::kAdInterstitial;
   }
@@ -95,7 +95,7 @@ void add_ads_commands(FlowRunner& runner) {
               },
               .run =
                   [](HeadlessHost& h, const Args& a) {
-                    const int kind = *parse_kind(a[0]);
+                    const platform::AdType kind = *parse_kind(a[0]);
                     if (a[1] == "fill") {
                       h.ads().set_fill(kind, sdk::AdFill::Fill);
                     } else if (a[1] == "nofill") {

@@ -28,8 +28,8 @@ std::string with_placement(const std::string& head, const std::string& placement
   return placement.empty() ? head : head + " " + placement;
 }
 
-constexpr int kKinds[] = {platform::kAdInterstitial, platform::kAdBanner,
-                          platform::kAdRewardedVideo};
+constexpr platform::AdType kKinds[] = {platform::kAdInterstitial, platform::kAdBanner,
+                                       platform::kAdRewardedVideo};
 
 }  // namespace
 
@@ -54,7 +54,7 @@ AdvertisingStandIn::AdvertisingStandIn(engine::EventQueue& events, Clock now)
 
 AdvertisingStandIn::~AdvertisingStandIn() = default;
 
-int AdvertisingStandIn::slot_index(int kind) {
+int AdvertisingStandIn::slot_index(platform::AdType kind) {
   switch (kind) {
     case platform::kAdInterstitial:
       return 0;
@@ -98,13 +98,13 @@ void AdvertisingStandIn::record_setting(const std::string& call, const std::stri
 
 // --- how the network behaves -------------------------------------------------------------
 
-void AdvertisingStandIn::set_fill(int kind, AdFill fill) {
+void AdvertisingStandIn::set_fill(platform::AdType kind, AdFill fill) {
   slot(kind).fill = fill;
 }
-AdFill AdvertisingStandIn::fill(int kind) const {
+AdFill AdvertisingStandIn::fill(platform::AdType kind) const {
   return slot(kind).fill;
 }
-void AdvertisingStandIn::fail_next_show(int kind) {
+void AdvertisingStandIn::fail_next_show(platform::AdType kind) {
   slot(kind).fail_next_show = true;
 }
 
@@ -113,13 +113,13 @@ void AdvertisingStandIn::set_reward(double amount, std::string name) {
   reward_name_ = std::move(name);
 }
 
-int AdvertisingStandIn::cache_requests(int kind) const {
+int AdvertisingStandIn::cache_requests(platform::AdType kind) const {
   return slot(kind).cache_requests;
 }
-bool AdvertisingStandIn::auto_cache(int kind) const {
+bool AdvertisingStandIn::auto_cache(platform::AdType kind) const {
   return slot(kind).auto_cache;
 }
-bool AdvertisingStandIn::is_loaded(int kind) const {
+bool AdvertisingStandIn::is_loaded(platform::AdType kind) const {
   return slot(kind).loaded;
 }
 
@@ -131,7 +131,7 @@ std::optional<std::string> AdvertisingStandIn::setting(const std::string& call) 
   return it->second;
 }
 
-bool AdvertisingStandIn::initialised_for(int kind) const {
+bool AdvertisingStandIn::initialised_for(platform::AdType kind) const {
   return init_mode_ != AdsInit::None && (init_ad_types_ & kind) != 0;
 }
 
@@ -179,7 +179,7 @@ void AdvertisingStandIn::set_shared_ads_instance_across_activities(bool shared) 
 }
 
 void AdvertisingStandIn::set_auto_cache(int ad_types, bool auto_cache) {
-  for (int kind : kKinds) {
+  for (platform::AdType kind : kKinds) {
     if (ad_types & kind) {
       slot(kind).auto_cache = auto_cache;
     }
@@ -216,7 +216,7 @@ void AdvertisingStandIn::initialise(const std::string& app_key, int ad_types, Ad
   init_app_key_ = app_key;
   init_ad_types_ = ad_types;
   init_consent_ = std::move(consent);
-  for (int kind : {platform::kAdInterstitial, platform::kAdRewardedVideo}) {
+  for (platform::AdType kind : {platform::kAdInterstitial, platform::kAdRewardedVideo}) {
     if (initialised_for(kind) && slot(kind).auto_cache) {
       request_load(kind);
     }
@@ -240,7 +240,7 @@ void AdvertisingStandIn::set_rewarded_video_callbacks(platform::RewardedVideoLis
 
 void AdvertisingStandIn::cache(int ad_types) {
   report("ads.cache", platform::ad_type_name(ad_types));
-  for (int kind : kKinds) {
+  for (platform::AdType kind : kKinds) {
     if (ad_types & kind) {
       ++slot(kind).cache_requests;
       request_load(kind);
@@ -248,7 +248,7 @@ void AdvertisingStandIn::cache(int ad_types) {
   }
 }
 
-void AdvertisingStandIn::request_load(int kind) {
+void AdvertisingStandIn::request_load(platform::AdType kind) {
   // Before initialisation, or for a kind it was not initialised for, the network has nothing
   // to give: the request fails like a no-fill.
   const AdFill fill = initialised_for(kind) ? slot(kind).fill : AdFill::NoFill;
@@ -268,7 +268,7 @@ void AdvertisingStandIn::request_load(int kind) {
   });
 }
 
-void AdvertisingStandIn::answer_load(int kind, AdFill fill) {
+void AdvertisingStandIn::answer_load(platform::AdType kind, AdFill fill) {
   const bool filled = fill == AdFill::Fill;
   if (filled) {
     slot(kind).loaded = true;
@@ -303,7 +303,7 @@ void AdvertisingStandIn::answer_load(int kind, AdFill fill) {
   }
 }
 
-void AdvertisingStandIn::auto_cache_after_close(int kind) {
+void AdvertisingStandIn::auto_cache_after_close(platform::AdType kind) {
   if (initialised_for(kind) && slot(kind).auto_cache) {
     request_load(kind);
   }
@@ -316,7 +316,7 @@ bool AdvertisingStandIn::can_show(int ad_types, const std::string& placement) {
   if (!known_placement(placement)) {
     return false;
   }
-  for (int kind : kKinds) {
+  for (platform::AdType kind : kKinds) {
     if ((ad_types & kind) && initialised_for(kind) && slot(kind).loaded) {
       return true;
     }
@@ -341,7 +341,7 @@ bool AdvertisingStandIn::show(platform::ShowStyle style, const std::string& plac
   return false;
 }
 
-bool AdvertisingStandIn::show_full_screen(int kind, const std::string& placement) {
+bool AdvertisingStandIn::show_full_screen(platform::AdType kind, const std::string& placement) {
   Slot& s = slot(kind);
   if (!initialised_for(kind) || !known_placement(placement) || !s.loaded) {
     return false;  // nothing to show: a real network answers false and tells no listener
@@ -391,7 +391,7 @@ bool AdvertisingStandIn::show_banner_view(int y_position, platform::BannerGravit
 }
 
 bool AdvertisingStandIn::show_banner(BannerOnScreen banner) {
-  constexpr int kind = platform::kAdBanner;
+  constexpr platform::AdType kind = platform::kAdBanner;
   if (!initialised_for(kind) || !known_placement(banner.placement)) {
     return false;
   }
@@ -442,7 +442,7 @@ void AdvertisingStandIn::hide_banner_view() {
 
 void AdvertisingStandIn::destroy(int ad_types) {
   report("ads.destroy", platform::ad_type_name(ad_types));
-  for (int kind : kKinds) {
+  for (platform::AdType kind : kKinds) {
     if (ad_types & kind) {
       Slot& s = slot(kind);
       s.loaded = false;
@@ -458,7 +458,7 @@ void AdvertisingStandIn::destroy(int ad_types) {
 
 // --- on screen -----------------------------------------------------------------------------
 
-bool AdvertisingStandIn::is_shown(int kind) const {
+bool AdvertisingStandIn::is_shown(platform::AdType kind) const {
   if (kind == platform::kAdBanner) {
     return banner_on_screen_.has_value();
   }
@@ -495,7 +495,7 @@ bool AdvertisingStandIn::close() {
   if (!advert_on_screen_) {
     return false;
   }
-  const int kind = advert_on_screen_->kind;
+  const platform::AdType kind = advert_on_screen_->kind;
   advert_on_screen_.reset();
   if (kind == platform::kAdInterstitial) {
     post_to(&AdvertisingStandIn::interstitial_listener_, [](auto& l) { l.onInterstitialClosed(); });
@@ -521,7 +521,7 @@ bool AdvertisingStandIn::finish(double amount, const std::string& name) {
 
 bool AdvertisingStandIn::click() {
   if (advert_on_screen_) {
-    const int kind = advert_on_screen_->kind;
+    const platform::AdType kind = advert_on_screen_->kind;
     if (kind == platform::kAdInterstitial) {
       post_to(&AdvertisingStandIn::interstitial_listener_,
               [](auto& l) { l.onInterstitialClicked(); });
@@ -537,7 +537,7 @@ bool AdvertisingStandIn::click() {
   return false;
 }
 
-bool AdvertisingStandIn::expire(int kind) {
+bool AdvertisingStandIn::expire(platform::AdType kind) {
   Slot& s = slot(kind);
   if (!s.loaded) {
     return false;

@@ -33,7 +33,7 @@ class AdvertisingStandIn : public platform::AdvertisingSdk {
 
   // A full-screen advert (interstitial or rewarded video) the person is looking at.
   struct AdvertOnScreen {
-    int kind = 0;  // platform::kAdInterstitial or platform::kAdRewardedVideo
+    platform::AdType kind = platform::kAdInterstitial;  // or platform::kAdRewardedVideo
     std::string placement;
     engine::Ticks shown_at = 0;
     std::uint64_t id = 0;
@@ -61,11 +61,11 @@ class AdvertisingStandIn : public platform::AdvertisingSdk {
   // Every call the app makes, with its arguments as the app passed them.
   CallHook on_call;
 
-  // How the network behaves. `kind` is one platform::AdType bit.
-  void set_fill(int kind, AdFill fill);
-  AdFill fill(int kind) const;
+  // How the network behaves for one kind of advert.
+  void set_fill(platform::AdType kind, AdFill fill);
+  AdFill fill(platform::AdType kind) const;
   // The next show of that kind, with an advert loaded, reports show-failed.
-  void fail_next_show(int kind);
+  void fail_next_show(platform::AdType kind);
   void set_latency(engine::Ticks latency) { latency_ = latency; }
   engine::Ticks latency() const { return latency_; }
   // How long an interstitial must be looked at before the person may close it.
@@ -81,16 +81,16 @@ class AdvertisingStandIn : public platform::AdvertisingSdk {
   const std::string& init_app_key() const { return init_app_key_; }
   int init_ad_types() const { return init_ad_types_; }
   const std::optional<platform::Consent>& init_consent() const { return init_consent_; }
-  int cache_requests(int kind) const;
+  int cache_requests(platform::AdType kind) const;
   // The last value of each set-up switch, by call name ("setTesting" -> "true").
   std::optional<std::string> setting(const std::string& call) const;
-  bool auto_cache(int kind) const;
-  bool is_loaded(int kind) const;
+  bool auto_cache(platform::AdType kind) const;
+  bool is_loaded(platform::AdType kind) const;
 
   // What is on screen, for a host to draw.
   const std::optional<AdvertOnScreen>& advert_on_screen() const { return advert_on_screen_; }
   const std::optional<BannerOnScreen>& banner_on_screen() const { return banner_on_screen_; }
-  bool is_shown(int kind) const;
+  bool is_shown(platform::AdType kind) const;
   // Seconds the interstitial on screen still holds the person; 0 when it may be closed.
   double seconds_until_closable() const;
   bool person_may_close() const { return advert_on_screen_ && seconds_until_closable() <= 0; }
@@ -108,7 +108,7 @@ class AdvertisingStandIn : public platform::AdvertisingSdk {
   // Clicks the full-screen advert on screen, or else the banner on screen.
   bool click();
   // A loaded advert of that kind went stale and cannot be shown any more.
-  bool expire(int kind);
+  bool expire(platform::AdType kind);
 
   // platform::AdvertisingSdk
   void set_testing(bool testing) override;
@@ -148,22 +148,24 @@ class AdvertisingStandIn : public platform::AdvertisingSdk {
     std::uint64_t generation = 0;  // bumped by destroy, so answers in flight are dropped
   };
 
-  static int slot_index(int kind);
-  Slot& slot(int kind) { return slots_[static_cast<std::size_t>(slot_index(kind))]; }
-  const Slot& slot(int kind) const { return slots_[static_cast<std::size_t>(slot_index(kind))]; }
-  bool initialised_for(int kind) const;
+  static int slot_index(platform::AdType kind);
+  Slot& slot(platform::AdType kind) { return slots_[static_cast<std::size_t>(slot_index(kind))]; }
+  const Slot& slot(platform::AdType kind) const {
+    return slots_[static_cast<std::size_t>(slot_index(kind))];
+  }
+  bool initialised_for(platform::AdType kind) const;
   static bool known_placement(const std::string& placement);
 
   void report(const std::string& call, const std::string& args = {});
   void record_setting(const std::string& call, const std::string& value);
   void initialise(const std::string& app_key, int ad_types, AdsInit mode,
                   std::optional<platform::Consent> consent, const std::string& consent_text);
-  void request_load(int kind);
-  void answer_load(int kind, AdFill fill);
-  bool show_full_screen(int kind, const std::string& placement);
+  void request_load(platform::AdType kind);
+  void answer_load(platform::AdType kind, AdFill fill);
+  bool show_full_screen(platform::AdType kind, const std::string& placement);
   bool show_banner(BannerOnScreen banner);
   void put_banner_on_screen(BannerOnScreen banner);
-  void auto_cache_after_close(int kind);
+  void auto_cache_after_close(platform::AdType kind);
   // Posts an event for the frame thread; it is dropped if this stand-in is gone by then.
   void post(engine::Ticks due, std::function<void()> event);
   // Posts, due now, `call` on the listener in `listener` as it is set when the event is

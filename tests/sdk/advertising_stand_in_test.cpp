@@ -129,7 +129,7 @@ TEST_F(AdvertisingStandInTest, an_answer_waits_for_a_frame_even_when_its_time_ha
 
 TEST_F(AdvertisingStandInTest, the_fill_mode_decides_each_answer) {
   struct Case {
-    int kind;
+    platform::AdType kind;
     AdFill fill;
     std::vector<std::string> events;
     bool can_show;
