@@ -128,3 +128,87 @@ struct AppConfig {
 };
 
 }  // namespace app
+
+// Every field of AppConfig, in the order fields() lists them: TEXT(name) for a text field,
+// FLAG(name) for the flag. The one list that fields() and its test both expand.
+#define ADDON_APP_CONFIG_FIELDS(TEXT, FLAG) \
+  TEXT(ButtonColor)                         \
+  TEXT(TitleColor)                          \
+  TEXT(ButtonTextColor)                     \
+  TEXT(ModName1)                            \
+  TEXT(ModName2)                            \
+  TEXT(ModName3)                            \
+  TEXT(ModName4)                            \
+  FLAG(TESTADS)                             \
+  TEXT(ModName1EN)                          \
+  TEXT(ModName1RU)                          \
+  TEXT(ModName1ESP)                         \
+  TEXT(ModName1POR)                         \
+  TEXT(ModName1ARA)                         \
+  TEXT(ModName2EN)                          \
+  TEXT(ModName2RU)                          \
+  TEXT(ModName2ESP)                         \
+  TEXT(ModName2POR)                         \
+  TEXT(ModName2ARA)                         \
+  TEXT(ModName3EN)                          \
+  TEXT(ModName3RU)                          \
+  TEXT(ModName3ESP)                         \
+  TEXT(ModName3POR)                         \
+  TEXT(ModName3ARA)                         \
+  TEXT(ModName4EN)                          \
+  TEXT(ModName4RU)                          \
+  TEXT(ModName4ESP)                         \
+  TEXT(ModName4POR)                         \
+  TEXT(ModName4ARA)                         \
+  TEXT(AboutModeEN1)                        \
+  TEXT(AboutModeRU1)                        \
+  TEXT(AboutModeSpanish1)                   \
+  TEXT(AboutModePortuguese1)                \
+  TEXT(AboutModeArabic1)                    \
+  TEXT(AboutModeEN1_2)                      \
+  TEXT(AboutModeRU1_2)                      \
+  TEXT(AboutModeSpanish1_2)                 \
+  TEXT(AboutModePortuguese1_2)              \
+  TEXT(AboutModeArabic1_2)                  \
+  TEXT(AboutModeEN2)                        \
+  TEXT(AboutModeRU2)                        \
+  TEXT(AboutModeSpanish2)                   \
+  TEXT(AboutModePortuguese2)                \
+  TEXT(AboutModeArabic2)                    \
+  TEXT(AboutModeEN2_2)                      \
+  TEXT(AboutModeRU2_2)                      \
+  TEXT(AboutModeSpanish2_2)                 \
+  TEXT(AboutModePortuguese2_2)              \
+  TEXT(AboutModeArabic2_2)                  \
+  TEXT(AboutModeEN3)                        \
+  TEXT(AboutModeRU3)                        \
+  TEXT(AboutModeSpanish3)                   \
+  TEXT(AboutModePortuguese3)                \
+  TEXT(AboutModeArabic3)                    \
+  TEXT(AboutModeEN3_2)                      \
+  TEXT(AboutModeRU3_2)                      \
+  TEXT(AboutModeSpanish3_2)                 \
+  TEXT(AboutModePortuguese3_2)              \
+  TEXT(AboutModeArabic3_2)                  \
+  TEXT(AboutModeEN4)                        \
+  TEXT(AboutModeRU4)                        \
+  TEXT(AboutModeSpanish4)                   \
+  TEXT(AboutModePortuguese4)                \
+  TEXT(AboutModeArabic4)                    \
+  TEXT(AboutModeEN4_2)                      \
+  TEXT(AboutModeRU4_2)                      \
+  TEXT(AboutModeSpanish4_2)                 \
+  TEXT(AboutModePortuguese4_2)              \
+  TEXT(AboutModeArabic4_2)                  \
+  TEXT(ironsourse)                          \
+  TEXT(privacyPolicyURL)                    \
+  TEXT(FileName1)                           \
+  TEXT(FileName2)                           \
+  TEXT(FileName3)                           \
+  TEXT(FileName4)                           \
+  TEXT(Skin1)                               \
+  TEXT(Skin2)                               \
+  TEXT(Skin3)                               \
+  TEXT(Skin4)                               \
+  TEXT(Skin5)                               \
+  TEXT(Skin6)
