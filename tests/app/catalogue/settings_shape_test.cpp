@@ -14,7 +14,7 @@ struct Case {
   bool expected;
 };
 
-TEST(SettingsShape, ColourIsAHashAndExactlySixHexDigits) {
+TEST(SettingsShape, colour_is_a_hash_and_exactly_six_hex_digits) {
   const Case cases[] = {
       {"#06723E", true},   {"#9dfbcf", true},  {"06723E", false},   {"#06723", false},
       {"#06723E0", false}, {"#06723G", false}, {"# 06723E", false}, {"", false},
@@ -24,7 +24,7 @@ TEST(SettingsShape, ColourIsAHashAndExactlySixHexDigits) {
   }
 }
 
-TEST(SettingsShape, KeysHaveTheirExactLengthAndAlphabet) {
+TEST(SettingsShape, keys_have_their_exact_length_and_alphabet) {
   const std::string_view hex48 = "4b6c0e1f9a2d8e7c5b3a1f0e9d8c7b6a5f4e3d2c1b0a9f8e";
   EXPECT_TRUE(is_lower_hex(hex48, 48));
   EXPECT_FALSE(is_lower_hex(hex48.substr(1), 48)) << "47 characters";
@@ -37,7 +37,7 @@ TEST(SettingsShape, KeysHaveTheirExactLengthAndAlphabet) {
   EXPECT_FALSE(is_upper_alnum("Q7W2E9R4T6Y1U8I3O5P-", 20)) << "punctuation";
 }
 
-TEST(SettingsShape, WebAddressNeedsHttpOrHttpsAndAHost) {
+TEST(SettingsShape, web_address_needs_http_or_https_and_a_host) {
   const Case cases[] = {
       {"https://example.org/privacy.html", true},
       {"http://example.org", true},
@@ -59,7 +59,7 @@ TEST(SettingsShape, WebAddressNeedsHttpOrHttpsAndAHost) {
   }
 }
 
-TEST(SettingsShape, PackageNameIsTwoOrMoreDottedSegmentsStartingWithALetter) {
+TEST(SettingsShape, package_name_is_two_or_more_dotted_segments_starting_with_a_letter) {
   const Case cases[] = {
       {"org.addoncraft.mcpe.addons", true},
       {"com.example_app.v2", true},
@@ -76,7 +76,7 @@ TEST(SettingsShape, PackageNameIsTwoOrMoreDottedSegmentsStartingWithALetter) {
   }
 }
 
-TEST(SettingsShape, ClassNameIsDottedIdentifiersEndingInACapitalisedClass) {
+TEST(SettingsShape, class_name_is_dotted_identifiers_ending_in_a_capitalised_class) {
   const Case cases[] = {
       {"org.addoncraft.contentopener.ContentOpener", true},
       {"org.example.Outer$Inner", true},
@@ -91,7 +91,7 @@ TEST(SettingsShape, ClassNameIsDottedIdentifiersEndingInACapitalisedClass) {
   }
 }
 
-TEST(SettingsShape, PlainFileNameCannotLeaveItsFolder) {
+TEST(SettingsShape, plain_file_name_cannot_leave_its_folder) {
   const Case cases[] = {
       {"dragon_mounts.mcaddon", true},
       {".png", true},

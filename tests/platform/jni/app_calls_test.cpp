@@ -79,7 +79,8 @@ class AppOverJniTest : public testing_support::JvmTest {
   fs::path file_;
 };
 
-TEST_F(AppOverJniTest, ShareReachesTheShareSheetAndAgreesWithTheInProcessHostCallForCall) {
+TEST_F(AppOverJniTest,
+       share_reaches_the_share_sheet_and_agrees_with_the_in_process_host_call_for_call) {
   const std::string link = "market://details?id=org.example.shared";
   const std::vector<std::string> java_side = {
       "Intent.<init>",
@@ -108,7 +109,8 @@ TEST_F(AppOverJniTest, ShareReachesTheShareSheetAndAgreesWithTheInProcessHostCal
   EXPECT_EQ(calls_.front(), "find_class android.content.Intent");
 }
 
-TEST_F(AppOverJniTest, InstallHandsThePathToTheOpenerAndCachesOnlyItsClassAndTheActivity) {
+TEST_F(AppOverJniTest,
+       install_hands_the_path_to_the_opener_and_caches_only_its_class_and_the_activity) {
   InProcessJava in_process;
   for (int install = 1; install <= 2; ++install) {
     calls_.clear();
@@ -147,7 +149,7 @@ TEST_F(AppOverJniTest, InstallHandsThePathToTheOpenerAndCachesOnlyItsClassAndThe
 
 // Each row of the content opener's failure table, through the virtual machine: what passes out
 // of OpenContent, what stays cached, and that nothing else is left behind.
-TEST_F(AppOverJniTest, EveryFailureOfTheContentOpenerComesThroughTheRealVirtualMachine) {
+TEST_F(AppOverJniTest, every_failure_of_the_content_opener_comes_through_the_real_virtual_machine) {
   struct Row {
     const char* what;
     std::vector<std::string> class_path;  // empty: the full one

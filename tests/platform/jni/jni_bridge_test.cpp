@@ -38,7 +38,7 @@ class JniBridgeTest : public testing_support::JvmTest {
   }
 };
 
-TEST_F(JniBridgeTest, EveryArgumentAndResultKindCrossesIntact) {
+TEST_F(JniBridgeTest, every_argument_and_result_kind_crosses_intact) {
   EXPECT_EQ(std::get<int>(call("java.lang.Math", "abs", JavaType::Int, {-7}).value), 7);
   EXPECT_EQ(std::get<std::int64_t>(call("java.lang.Math", "max", JavaType::Long,
                                         {std::int64_t{1} << 40, std::int64_t{-3}})
@@ -57,7 +57,8 @@ TEST_F(JniBridgeTest, EveryArgumentAndResultKindCrossesIntact) {
       "-9000000000");
 }
 
-TEST_F(JniBridgeTest, OverloadsArePickedForTheArgumentsRunTimeClassesTheMostSpecificFirst) {
+TEST_F(JniBridgeTest,
+       overloads_are_picked_for_the_arguments_run_time_classes_the_most_specific_first) {
   JavaRef intent_class = cls("android.content.Intent");
   auto made = bridge_->new_object(intent_class.get(), {});
   ASSERT_TRUE(made.ok()) << made.error().message;
@@ -88,7 +89,7 @@ TEST_F(JniBridgeTest, OverloadsArePickedForTheArgumentsRunTimeClassesTheMostSpec
   side_->take_record();
 }
 
-TEST_F(JniBridgeTest, TextsBeyondAsciiAndWithNulCrossBothWays) {
+TEST_F(JniBridgeTest, texts_beyond_ascii_and_with_nul_cross_both_ways) {
   JavaRef string_class = cls("java.lang.String");
   for (const std::string& text : {std::string("Ж é 中"), std::string("\xF0\x9D\x84\x9E clef"),
                                   std::string("a\0b", 3), std::string()}) {
@@ -113,7 +114,7 @@ TEST_F(JniBridgeTest, TextsBeyondAsciiAndWithNulCrossBothWays) {
             "java.lang.String.<init>: argument 1 is not valid UTF-8 at byte 4");
 }
 
-TEST_F(JniBridgeTest, JavaExceptionsBecomeFailedResultsNamingClassAndMember) {
+TEST_F(JniBridgeTest, java_exceptions_become_failed_results_naming_class_and_member) {
   JavaRef integer = cls("java.lang.Integer");
   JavaRef intent = cls("android.content.Intent");
   struct Row {
@@ -199,7 +200,7 @@ TEST_F(JniBridgeTest, JavaExceptionsBecomeFailedResultsNamingClassAndMember) {
   side_->take_record();
 }
 
-TEST_F(JniBridgeTest, HandleMisuseIsRefusedAndNeverReachesTheVirtualMachine) {
+TEST_F(JniBridgeTest, handle_misuse_is_refused_and_never_reaches_the_virtual_machine) {
   JavaRef intent_class = cls("android.content.Intent");
   auto made = bridge_->new_object(intent_class.get(), {});
   ASSERT_TRUE(made.ok());
@@ -235,7 +236,7 @@ TEST_F(JniBridgeTest, HandleMisuseIsRefusedAndNeverReachesTheVirtualMachine) {
   side_->take_record();
 }
 
-TEST_F(JniBridgeTest, CallsFromAnotherThreadAreRefusedAndABridgeAttachesItsThreadOnce) {
+TEST_F(JniBridgeTest, calls_from_another_thread_are_refused_and_a_bridge_attaches_its_thread_once) {
   JavaRef intent_class = cls("android.content.Intent");
   std::string refused;
   std::thread other([&] {

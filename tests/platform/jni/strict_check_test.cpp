@@ -51,7 +51,7 @@ class StrictCheckTest : public testing_support::JvmTest {
   }
 };
 
-TEST_F(StrictCheckTest, AGlobalReferenceTheBridgeNeverSawIsCounted) {
+TEST_F(StrictCheckTest, a_global_reference_the_bridge_never_saw_is_counted) {
   auto intent_class = bridge_->find_class("android.content.Intent");
   ASSERT_TRUE(intent_class.ok());
   JavaRef cls(bridge_.get(), intent_class.value());
@@ -64,7 +64,7 @@ TEST_F(StrictCheckTest, AGlobalReferenceTheBridgeNeverSawIsCounted) {
   EXPECT_EQ(findings(), "");
 }
 
-TEST_F(StrictCheckTest, ALeakedLocalReferenceIsCountedAndManyArePrintedByCheckJni) {
+TEST_F(StrictCheckTest, a_leaked_local_reference_is_counted_and_many_are_printed_by_check_jni) {
   LeakyJni leaky(bridge_->env());
   auto forget = [&](const std::vector<jobject>& refs) {
     for (jobject ref : refs) {
@@ -85,7 +85,7 @@ TEST_F(StrictCheckTest, ALeakedLocalReferenceIsCountedAndManyArePrintedByCheckJn
   EXPECT_EQ(findings(), "");
 }
 
-TEST_F(StrictCheckTest, AMissingExceptionCheckIsPrintedByCheckJni) {
+TEST_F(StrictCheckTest, a_missing_exception_check_is_printed_by_check_jni) {
   LeakyJni(bridge_->env()).skip_exception_check();
   const std::string found = findings();
   EXPECT_NE(found.find("WARNING in native method: JNI call made with exception pending"),
