@@ -170,7 +170,7 @@ void Scheduler::finish(std::uint32_t slot) {
   handle.destroy();
 }
 
-void Scheduler::stop_owned(const Component* owner, bool destroying) {
+void Scheduler::stop_owned(const Component* owner, StopReason reason) {
   auto list = by_owner_.find(owner);
   if (list == by_owner_.end()) {
     return;
@@ -181,7 +181,7 @@ void Scheduler::stop_owned(const Component* owner, bool destroying) {
     if (!task) {
       continue;
     }
-    if (!destroying && task->ownership == Ownership::StopsWhenDestroyed) {
+    if (reason == StopReason::Hidden && task->ownership == Ownership::StopsWhenDestroyed) {
       continue;
     }
     if (task->running) {

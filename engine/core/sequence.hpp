@@ -162,9 +162,9 @@ class Scheduler {
   void resume_due();
 
   // The component's object was hidden: its sequences end (delayed calls stay).
-  void stop_hidden(const Component* owner) { stop_owned(owner, false); }
+  void stop_hidden(const Component* owner) { stop_owned(owner, StopReason::Hidden); }
   // The component is being destroyed: everything it owns ends.
-  void stop_destroyed(const Component* owner) { stop_owned(owner, true); }
+  void stop_destroyed(const Component* owner) { stop_owned(owner, StopReason::Destroyed); }
   void stop_all();
 
   bool is_alive(TaskId id) const { return find(id) != nullptr; }
@@ -214,7 +214,9 @@ class Scheduler {
   // Tests a wait_until of an earlier frame; true when the task should resume now.
   bool test_predicate(const Pending& pending);
   void finish(std::uint32_t slot);
-  void stop_owned(const Component* owner, bool destroying);
+  // Why an owner's sequences stop: a hidden object keeps what outlives hiding (delayed calls).
+  enum class StopReason { Hidden, Destroyed };
+  void stop_owned(const Component* owner, StopReason reason);
 
   detail::StableArray<Task> tasks_;  // by slot; references stay valid as tasks are added
   detail::StableArray<std::function<bool()>> predicates_;  // by slot, for a task in a wait_until
