@@ -299,8 +299,9 @@ Mesh Model::build(const Pixels& skin) const {
             for (const auto& [di, dj] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
               const Vec2 p = grid[static_cast<std::size_t>((j + dj) * (w + 1) + i + di)];
               const int ui = tx + di;
-              mesh.vertices.push_back({p.x, p.y, static_cast<float>(ui) / static_cast<float>(skin.width),
-                                       static_cast<float>(ty + dj) / static_cast<float>(skin.height), shade});
+              mesh.vertices.push_back(
+                  {p.x, p.y, static_cast<float>(ui) / static_cast<float>(skin.width),
+                   static_cast<float>(ty + dj) / static_cast<float>(skin.height), shade});
             }
             for (const int k : {0, 1, 2, 0, 2, 3}) {
               mesh.indices.push_back(base + k);
