@@ -171,7 +171,7 @@ OutcomeSheet::OutcomeSheet(Clipboard clipboard, FolderOpener open_folder)
 
 void OutcomeSheet::show(OutcomeSheetState state) {
   state_ = std::move(state);
-  pressed_.reset();
+  press_.cancel();
 }
 
 void OutcomeSheet::show_installed(const std::string& language, const packs::ImportReport& report) {
@@ -238,31 +238,29 @@ bool OutcomeSheet::press(engine::Vec2 canvas_point) {
   if (!state_) {
     return false;
   }
-  pressed_ = control_at(picture(), canvas_point);
-  over_pressed_ = true;
+  press_.press(control_at(picture(), canvas_point));
   return true;
 }
 
 void OutcomeSheet::move(engine::Vec2 canvas_point) {
-  if (state_ && pressed_) {
-    over_pressed_ = control_at(picture(), canvas_point) == *pressed_;
+  if (state_) {
+    press_.move(control_at(picture(), canvas_point));
   }
 }
 
 bool OutcomeSheet::release(engine::Vec2 canvas_point) {
   if (!state_) {
-    pressed_.reset();
+    press_.cancel();
     return false;
   }
-  if (pressed_ && control_at(picture(), canvas_point) == *pressed_) {
-    act(*pressed_);
+  if (const auto control = press_.release(control_at(picture(), canvas_point))) {
+    act(*control);
   }
-  pressed_.reset();
   return true;
 }
 
 OutcomeControl OutcomeSheet::pressed() const {
-  return pressed_ && over_pressed_ ? *pressed_ : OutcomeControl::None;
+  return press_.shown();
 }
 
 bool OutcomeSheet::back_key() {
@@ -305,7 +303,7 @@ void OutcomeSheet::act(OutcomeControl control) {
     case OutcomeControl::Dismiss:
       tell("outcome.close");
       state_.reset();
-      pressed_.reset();
+      press_.cancel();
       break;
     case OutcomeControl::None:
     case OutcomeControl::Blocker:

@@ -72,7 +72,7 @@ class OutcomeSheet {
   bool press(engine::Vec2 canvas_point);
   void move(engine::Vec2 canvas_point);
   bool release(engine::Vec2 canvas_point);
-  void cancel() { pressed_.reset(); }
+  void cancel() { press_.cancel(); }
   OutcomeControl pressed() const;
   bool back_key();
 
@@ -83,8 +83,7 @@ class OutcomeSheet {
   Clipboard clipboard_;
   FolderOpener open_folder_;
   std::optional<OutcomeSheetState> state_;
-  std::optional<OutcomeControl> pressed_;
-  bool over_pressed_ = false;
+  PressHold<OutcomeControl> press_;
 };
 
 }  // namespace desktop

@@ -275,12 +275,11 @@ void Overlay::press(PointerInput& scene_pointer, const engine::Scene* scene,
   const OverlayControl control =
       control_at(overlay_picture(state(viewport)), viewport.to_canvas(point));
   if (control != OverlayControl::None) {
-    pressed_ = control;
-    over_pressed_ = true;
+    press_.press(control);
     scene_pointer.cancel();
     return;
   }
-  pressed_.reset();
+  press_.cancel();
   if (scene) {
     scene_pointer.press(*scene, viewport, point, input);
   }
@@ -290,8 +289,8 @@ void Overlay::move(PointerInput& scene_pointer, const engine::Scene* scene,
                    const engine::render::Viewport& viewport, Vec2 point,
                    engine::FrameInput& input) {
   const OverlayState now = state(viewport);
-  if (pressed_) {
-    over_pressed_ = control_at(overlay_picture(now), viewport.to_canvas(point)) == *pressed_;
+  if (press_.held()) {
+    press_.move(control_at(overlay_picture(now), viewport.to_canvas(point)));
     return;
   }
   if (covers_scene(now)) {
@@ -306,11 +305,9 @@ void Overlay::release(PointerInput& scene_pointer, const engine::Scene* scene,
                       engine::FrameInput& input) {
   const OverlayState now = state(viewport);
   const OverlayControl control = control_at(overlay_picture(now), viewport.to_canvas(point));
-  if (pressed_) {
-    const OverlayControl pressed = *pressed_;
-    pressed_.reset();
-    if (control == pressed) {
-      answer(pressed);
+  if (press_.held()) {
+    if (const auto pressed = press_.release(control)) {
+      answer(*pressed);
     }
     return;
   }
@@ -372,7 +369,7 @@ void Overlay::draw(engine::render::Renderer& renderer) {
     if (part.control != OverlayControl::None && part.control != OverlayControl::Blocker &&
         part.control != OverlayControl::Advert) {
       o.add_button();
-      if (pressed_ && over_pressed_ && *pressed_ == part.control && !draw_state.pressed) {
+      if (press_.shown() == part.control && !draw_state.pressed) {
         draw_state.pressed = &o;
       }
     }

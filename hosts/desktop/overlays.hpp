@@ -109,9 +109,9 @@ class Overlay {
   void release(PointerInput& scene_pointer, const engine::Scene* scene,
                const engine::render::Viewport& viewport, engine::Vec2 point,
                engine::FrameInput& input);
-  void cancel() { pressed_.reset(); }
+  void cancel() { press_.cancel(); }
   // The overlay holds a press, so the pointer's moves and release are its own.
-  bool held() const { return pressed_.has_value(); }
+  bool held() const { return press_.held(); }
 
   // The back key, true when the overlay took it. Adverts and the consent dialog ignore it, as
   // on a phone, except an interstitial the person may already close, which it closes.
@@ -126,8 +126,7 @@ class Overlay {
   engine::Engine& engine_;
   sdk::AdvertisingStandIn* ads_;
   sdk::ConsentStandIn* consent_;
-  std::optional<OverlayControl> pressed_;  // the overlay holds the pointer
-  bool over_pressed_ = false;              // and it is still over what it pressed
+  PressHold<OverlayControl> press_;  // a press the overlay holds, not the scene
 };
 
 }  // namespace desktop

@@ -1,7 +1,7 @@
 // The pictures the desktop host draws over the app (adverts, the consent dialog, the share
 // sheet): rectangles on the 1080 x 1920 canvas, y up, in drawing order, each of which may carry
-// a control of its own kind. One hit test and one way of turning a part into a screen object
-// serve every such picture.
+// a control of its own kind. One hit test, one held press and one way of turning a part into a
+// screen object serve every such picture.
 #pragma once
 
 #include <optional>
@@ -89,5 +89,36 @@ engine::ScreenObject& add_part(const PicturePart<Control>& part, engine::Scene& 
   }
   return o;
 }
+
+// A press held on one control of a picture: what the pointer went down on, whether it is still
+// over it, and the control to act on when it is let go over that same control.
+template <class Control>
+class PressHold {
+ public:
+  void press(Control control) {
+    held_ = control;
+    over_ = true;
+  }
+  // The pointer moved over `under` (Control::None when it is over no control).
+  void move(Control under) {
+    if (held_) {
+      over_ = under == *held_;
+    }
+  }
+  // Lets go over `under`: the control to act on, when it is the one that was pressed.
+  std::optional<Control> release(Control under) {
+    const std::optional<Control> held = held_;
+    held_.reset();
+    return held && under == *held ? held : std::nullopt;
+  }
+  void cancel() { held_.reset(); }
+  bool held() const { return held_.has_value(); }
+  // The control drawn pressed: the one held, while the pointer is over it.
+  Control shown() const { return held_ && over_ ? *held_ : Control::None; }
+
+ private:
+  std::optional<Control> held_;
+  bool over_ = false;
+};
 
 }  // namespace desktop

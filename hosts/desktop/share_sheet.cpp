@@ -126,7 +126,7 @@ void ShareSheet::open(std::string text, std::string title) {
   state_->title = std::move(title);
   state_->language = phone_language();
   // A press made on the sheet before does not carry over to the new one.
-  pressed_.reset();
+  press_.cancel();
 }
 
 ShareSheetPicture ShareSheet::picture() const {
@@ -137,31 +137,29 @@ bool ShareSheet::press(engine::Vec2 canvas_point) {
   if (!state_) {
     return false;
   }
-  pressed_ = control_at(picture(), canvas_point);
-  over_pressed_ = true;
+  press_.press(control_at(picture(), canvas_point));
   return true;
 }
 
 void ShareSheet::move(engine::Vec2 canvas_point) {
-  if (state_ && pressed_) {
-    over_pressed_ = control_at(picture(), canvas_point) == *pressed_;
+  if (state_) {
+    press_.move(control_at(picture(), canvas_point));
   }
 }
 
 bool ShareSheet::release(engine::Vec2 canvas_point) {
   if (!state_) {
-    pressed_.reset();
+    press_.cancel();
     return false;
   }
-  if (pressed_ && control_at(picture(), canvas_point) == *pressed_) {
-    act(*pressed_);
+  if (const auto control = press_.release(control_at(picture(), canvas_point))) {
+    act(*control);
   }
-  pressed_.reset();
   return true;
 }
 
 ShareSheetControl ShareSheet::pressed() const {
-  return pressed_ && over_pressed_ ? *pressed_ : ShareSheetControl::None;
+  return press_.shown();
 }
 
 bool ShareSheet::back_key() {
@@ -202,7 +200,7 @@ void ShareSheet::act(ShareSheetControl control) {
 
 void ShareSheet::close() {
   state_.reset();
-  pressed_.reset();
+  press_.cancel();
 }
 
 engine::Result<void> sdl_clipboard(const std::string& text) {

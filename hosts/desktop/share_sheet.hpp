@@ -79,7 +79,7 @@ class ShareSheet {
   bool press(engine::Vec2 canvas_point);
   void move(engine::Vec2 canvas_point);
   bool release(engine::Vec2 canvas_point);
-  void cancel() { pressed_.reset(); }
+  void cancel() { press_.cancel(); }
   // The control drawn pressed: the one pressed, while the pointer is still over it.
   ShareSheetControl pressed() const;
 
@@ -92,8 +92,7 @@ class ShareSheet {
 
   Clipboard clipboard_;
   std::optional<ShareSheetState> state_;
-  std::optional<ShareSheetControl> pressed_;
-  bool over_pressed_ = false;
+  PressHold<ShareSheetControl> press_;
 };
 
 // SDL's clipboard (needs SDL's video subsystem); its error text when it refuses.
