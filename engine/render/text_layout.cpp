@@ -9,6 +9,8 @@
 #include <mutex>
 #include <numeric>
 
+#include "engine/core/utf8.hpp"
+
 namespace engine::render {
 
 BidiParagraph::BidiParagraph(std::u32string text) : text_(std::move(text)) {
@@ -174,25 +176,8 @@ std::vector<std::u32string> split_paragraphs(std::u32string_view text) {
 
 std::string encode_utf8(std::u32string_view text) {
   std::string out;
-  for (char32_t cp : text) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+  for (const char32_t cp : text) {
+    engine::append_utf8(out, cp);
   }
   return out;
 }
