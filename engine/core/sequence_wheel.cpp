@@ -2,6 +2,7 @@
 #include "engine/core/sequence_wheel.hpp"
 
 #include <bit>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -24,21 +25,57 @@ void TimingWheel::insert(const Entry& entry) {
   place(entry);
 }
 
+TimingWheel::Block* TimingWheel::new_block() {
+  if (!free_) {
+    chunks_.push_back(std::make_unique<Block[]>(kBlocksPerChunk));
+    Block* chunk = chunks_.back().get();
+    for (std::size_t i = 0; i < kBlocksPerChunk; ++i) {
+      chunk[i].next = free_;
+      free_ = &chunk[i];
+    }
+  }
+  Block* block = free_;
+  free_ = block->next;
+  block->count = 0;
+  return block;
+}
+
+void TimingWheel::free_chain(Block* chain) {
+  while (chain) {
+    Block* next = chain->next;
+    chain->next = free_;
+    free_ = chain;
+    chain = next;
+  }
+}
+
+void TimingWheel::push(Block*& chain, const Entry& entry) {
+  // Entries of a slot have no order, so a full head block gets a new one in front of it.
+  if (!chain || chain->count == kBlockEntries) {
+    Block* block = new_block();
+    block->next = chain;
+    chain = block;
+  }
+  chain->entries[chain->count++] = entry;
+}
+
 void TimingWheel::place(const Entry& entry) {
   // time_ >= 0 and entry.due > time_, so both read as unsigned keep their order.
   const std::uint64_t differ = bits_of(entry.due) ^ bits_of(time_);
   const int level = (std::bit_width(differ) - 1) / kBits;
   const int slot = static_cast<int>((bits_of(entry.due) >> (level * kBits)) & (kSlots - 1));
-  slots_[level][slot].push_back(entry);
-  occupied_[level] |= std::uint64_t{1} << slot;
+  push(head(level, slot), entry);
+  occupied_[level].set(slot);
 }
 
 void TimingWheel::take_slot(int level, int slot, std::vector<Entry>& out) {
-  std::vector<Entry>& list = slots_[level][slot];
-  out.insert(out.end(), list.begin(), list.end());
-  count_ -= list.size();
-  list.clear();
-  occupied_[level] &= ~(std::uint64_t{1} << slot);
+  Block* chain = std::exchange(head(level, slot), nullptr);
+  occupied_[level].reset(slot);
+  for (const Block* block = chain; block; block = block->next) {
+    out.insert(out.end(), block->entries, block->entries + block->count);
+    count_ -= block->count;
+  }
+  free_chain(chain);
 }
 
 void TimingWheel::take_due(Ticks now, std::vector<Entry>& out) {
@@ -65,43 +102,48 @@ void TimingWheel::take_due(Ticks now, std::vector<Entry>& out) {
   // every slot lies behind the new time.
   const int top = (std::bit_width(bits_of(now) ^ bits_of(time_)) - 1) / kBits;
   for (int level = 0; level < top; ++level) {
-    while (occupied_[level] != 0) {
-      take_slot(level, __builtin_ctzll(occupied_[level]), out);
+    while (occupied_[level].any()) {
+      take_slot(level, occupied_[level].first(), out);
     }
   }
   // At that level, slots before the new time's are behind it too; its own slot straddles it.
   const int straddled = static_cast<int>((bits_of(now) >> (top * kBits)) & (kSlots - 1));
-  const std::uint64_t behind = (std::uint64_t{1} << straddled) - 1;
-  while ((occupied_[top] & behind) != 0) {
-    take_slot(top, __builtin_ctzll(occupied_[top] & behind), out);
+  while (occupied_[top].any() && occupied_[top].first() < straddled) {
+    take_slot(top, occupied_[top].first(), out);
   }
   time_ = now;
-  if ((occupied_[top] >> straddled) & 1) {
-    // Its entries share the new time's bits down to this level, so those not yet due go lower.
-    // Copied out rather than swapped: every slot keeps the storage it grew to, so a steady
-    // load allocates nothing (a swapped-in small buffer would grow again through fresh pages).
-    std::vector<Entry>& list = slots_[top][straddled];
-    straddling_.assign(list.begin(), list.end());
-    list.clear();
-    occupied_[top] &= ~(std::uint64_t{1} << straddled);
-    for (const Entry& entry : straddling_) {
-      if (entry.due <= now) {
-        out.push_back(entry);
-        --count_;
-      } else {
-        place(entry);
+  if (occupied_[top].test(straddled)) {
+    // Its entries share the new time's bits down to this level, so those not yet due go lower,
+    // never back into this slot. A block is handed back once read through: the entries it
+    // passes on may fill it again.
+    Block* chain = std::exchange(head(top, straddled), nullptr);
+    occupied_[top].reset(straddled);
+    while (chain) {
+      Block* next = chain->next;
+      if (next) {
+        __builtin_prefetch(next);
       }
+      for (std::uint32_t i = 0; i < chain->count; ++i) {
+        const Entry& entry = chain->entries[i];
+        if (entry.due <= now) {
+          out.push_back(entry);
+          --count_;
+        } else {
+          place(entry);
+        }
+      }
+      chain->next = free_;
+      free_ = chain;
+      chain = next;
     }
   }
 }
 
 void TimingWheel::clear() {
-  for (auto& level : slots_) {
-    for (auto& slot : level) {
-      slot.clear();
-    }
+  for (int i = 0; i < kLevels * kSlots; ++i) {
+    free_chain(std::exchange(heads_[i], nullptr));
   }
-  occupied_.fill(0);
+  occupied_.fill({});
   ready_.clear();
   count_ = 0;
   earliest_.reset();

@@ -1,19 +1,24 @@
 // The timing wheel that holds the scheduler's timed waits: hierarchical, keyed by due tick, so a
 // wait goes in and a due one comes out in constant time, whatever the number sleeping.
 //
-// Level L has 64 slots, each 64^L ticks wide. An entry sits at the level of the highest group of
-// six bits in which its due tick differs from the wheel's time, in the slot that group names:
+// Level L has 1024 slots, each 1024^L ticks wide. An entry sits at the level of the highest group
+// of ten bits in which its due tick differs from the wheel's time, in the slot that group names:
 // everything at level L shares the wheel time's bits above that group, so the slots of a level
 // need no wrap-around, and every entry at a lower level is due before every entry at a higher
 // one. Moving the time forward takes out whole slots that lie behind it and re-places (cascades)
 // only the entries of the one slot per frame that straddles it, each at a lower level than
-// before: an entry cascades at most once per level in its life.
+// before: an entry cascades at most once per level in its life. Ten bits a level rather than six
+// (the kernel's choice) because frames are milliseconds apart: level 1's slots are a millisecond
+// wide, level 2's a second, so a wait of a second to a quarter of an hour cascades once, where six
+// bits a level would re-place it two or three times on its way down.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/time.hpp"
@@ -50,24 +55,76 @@ class TimingWheel {
     }
   }
 
+  TimingWheel() = default;
+  TimingWheel(const TimingWheel&) = delete;
+  TimingWheel& operator=(const TimingWheel&) = delete;
+
   void clear();
   std::size_t size() const { return count_; }
   Ticks time() const { return time_; }
 
  private:
-  static constexpr int kBits = 6;
+  static constexpr int kBits = 10;
   static constexpr int kSlots = 1 << kBits;
   static constexpr int kLevels = (64 + kBits - 1) / kBits;  // enough for every 64-bit tick
+  static constexpr int kWords = kSlots / 64;
+
+  // Which slots of a level hold entries: a bit per slot and a bit per non-zero word, so finding
+  // the first one reads two words.
+  struct Occupied {
+    std::array<std::uint64_t, kWords> words{};
+    std::uint32_t summary = 0;
+    void set(int slot) {
+      words[slot >> 6] |= std::uint64_t{1} << (slot & 63);
+      summary |= std::uint32_t{1} << (slot >> 6);
+    }
+    void reset(int slot) {
+      std::uint64_t& word = words[slot >> 6];
+      word &= ~(std::uint64_t{1} << (slot & 63));
+      if (word == 0) {
+        summary &= ~(std::uint32_t{1} << (slot >> 6));
+      }
+    }
+    bool test(int slot) const { return (words[slot >> 6] >> (slot & 63)) & 1; }
+    bool any() const { return summary != 0; }
+    // The first non-empty slot; only when any().
+    int first() const {
+      const int word = __builtin_ctz(summary);
+      return word * 64 + __builtin_ctzll(words[word]);
+    }
+  };
+  static_assert(kWords <= 32, "the summary has a bit per word");
+
+  // A slot's entries sit in a chain of fixed blocks taken from the wheel's own pool, not in a
+  // vector per slot: a slot that fills and empties never copies its entries to grow, a slot taken
+  // whole hands its blocks back instead of moving them, and a freed block is the next one filled,
+  // so the wheel's memory is about the size of what it holds and mostly warm (a vector per slot
+  // keeps the storage it once grew to: at a hundred thousand sleeping, megabytes that are cold by
+  // the time the slot comes round again).
+  static constexpr std::size_t kBlockEntries = 10;  // 256 bytes: many slots hold a few
+  struct Block {
+    Block* next;
+    std::uint32_t count;
+    Entry entries[kBlockEntries];
+  };
+  static constexpr std::size_t kBlocksPerChunk = 256;
 
   // Places an entry due after time_.
   void place(const Entry& entry);
+  void push(Block*& chain, const Entry& entry);
+  Block* new_block();
+  void free_chain(Block* chain);
   // Moves every entry of the slot to `out` and empties it.
   void take_slot(int level, int slot, std::vector<Entry>& out);
 
-  std::array<std::array<std::vector<Entry>, kSlots>, kLevels> slots_;
-  std::array<std::uint64_t, kLevels> occupied_{};  // per level, a bit per non-empty slot
-  std::vector<Entry> ready_;                       // due at or before time_
-  std::vector<Entry> straddling_;                  // working list of take_due
+  Block*& head(int level, int slot) { return heads_[level * kSlots + slot]; }
+
+  // The chain of each slot, level after level (on the heap: 56 KiB).
+  std::unique_ptr<Block*[]> heads_ = std::make_unique<Block*[]>(kLevels * kSlots);
+  std::array<Occupied, kLevels> occupied_{};
+  std::vector<Entry> ready_;                      // due at or before time_
+  std::vector<std::unique_ptr<Block[]>> chunks_;  // every block, owned
+  Block* free_ = nullptr;                         // blocks not in a slot, last freed first
   std::size_t count_ = 0;
   Ticks time_ = 0;
   std::optional<Ticks> earliest_;
@@ -80,27 +137,42 @@ std::optional<Ticks> TimingWheel::earliest(Live live) {
     return earliest_;
   }
   std::optional<Ticks> best;
-  const auto scan = [&](std::vector<Entry>& list) {
-    std::size_t kept = 0;
-    for (const Entry& entry : list) {
-      if (live(entry)) {
-        list[kept++] = entry;
-        if (!best || entry.due < *best) {
-          best = entry.due;
-        }
+  std::size_t kept = 0;
+  for (const Entry& entry : ready_) {
+    if (live(entry)) {
+      ready_[kept++] = entry;
+      if (!best || entry.due < *best) {
+        best = entry.due;
       }
     }
-    count_ -= list.size() - kept;
-    list.resize(kept);
-  };
-  scan(ready_);
-  // Everything in the ready list is due before anything in the wheel.
+  }
+  count_ -= ready_.size() - kept;
+  ready_.resize(kept);
+  // Everything in the ready list is due before anything in the wheel, and everything at a level
+  // before everything at a higher one.
   for (int level = 0; level < kLevels && !best; ++level) {
-    while (occupied_[level] != 0 && !best) {
-      const int slot = __builtin_ctzll(occupied_[level]);
-      scan(slots_[level][slot]);
-      if (slots_[level][slot].empty()) {
-        occupied_[level] &= ~(std::uint64_t{1} << slot);
+    while (occupied_[level].any() && !best) {
+      const int slot = occupied_[level].first();
+      Block* chain = std::exchange(head(level, slot), nullptr);
+      while (chain) {
+        for (std::uint32_t i = 0; i < chain->count; ++i) {
+          const Entry& entry = chain->entries[i];
+          if (live(entry)) {
+            push(head(level, slot), entry);
+            if (!best || entry.due < *best) {
+              best = entry.due;
+            }
+          } else {
+            --count_;
+          }
+        }
+        Block* next = chain->next;
+        chain->next = free_;  // read through; the next push may reuse it
+        free_ = chain;
+        chain = next;
+      }
+      if (!head(level, slot)) {
+        occupied_[level].reset(slot);
       }
     }
   }
