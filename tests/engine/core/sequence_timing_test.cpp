@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <random>
 #include <string>
@@ -45,6 +46,51 @@ TEST_F(SequenceStart, a_sequence_without_a_wait_ends_inside_start) {
   EXPECT_EQ(record_, Record{"ran"});
   EXPECT_FALSE(scheduler().is_alive(id));
   EXPECT_EQ(scheduler().live_count(), 0u);
+}
+
+// Coroutine frames of every size (a few bytes of locals, a few pages, more than the pool's cells)
+// keep their own locals while many sleep at once and their memory is reused as others end: each
+// fills its array with its own byte and checks it after every wait.
+template <std::size_t N>
+Sequence keeps_its_bytes(unsigned char mark, int waits, int* intact, int* broken) {
+  std::array<unsigned char, N> bytes;
+  bytes.fill(mark);
+  for (int i = 0; i < waits; ++i) {
+    co_await wait_seconds(0.01 * (1 + mark % 3));
+    const bool same =
+        std::all_of(bytes.begin(), bytes.end(), [mark](unsigned char b) { return b == mark; });
+    ++*(same ? intact : broken);
+  }
+}
+
+TEST_F(SequenceStart, frames_of_every_size_keep_their_locals_while_others_come_and_go) {
+  int intact = 0;
+  int broken = 0;
+  unsigned char mark = 0;
+  const auto start_some = [&] {
+    for (int i = 0; i < 40; ++i) {
+      ++mark;
+      const int waits = 1 + mark % 4;
+      switch (mark % 3) {
+        case 0:
+          scheduler().start(keeps_its_bytes<8>(mark, waits, &intact, &broken), nullptr);
+          break;
+        case 1:
+          scheduler().start(keeps_its_bytes<5000>(mark, waits, &intact, &broken), nullptr);
+          break;
+        default:
+          scheduler().start(keeps_its_bytes<300'000>(mark, waits, &intact, &broken), nullptr);
+      }
+    }
+  };
+  for (int round = 0; round < 6; ++round) {
+    start_some();
+    frames(3);
+  }
+  frames(20);
+  EXPECT_EQ(scheduler().live_count(), 0u);
+  EXPECT_EQ(broken, 0);
+  EXPECT_GT(intact, 240);
 }
 
 // A 0.05 s wait (50000 ticks) lasts the fewest whole frames whose total is at least 50000 ticks.
