@@ -73,7 +73,7 @@ void add_rating_dialog(engine::Scene& scene, engine::ScreenObject& root, ThemeLi
   auto& question = rat.add_child("ratTitle");
   question.set_local_position({0.0f, 270.0f, 0.0f});
   question.set_size({820.0f, 120.0f});
-  question.add_text(texts::local(texts::kRateQuestion)).font_size = 52.0f;
+  question.add_text(texts::local(texts::kRateQuestion)).set_font_size(52.0f);
 
   auto& stars = rat.add_component<Stars>();
   const char* const handlers[] = {"Stars.Close1", "Stars.Close2", "Stars.Close3", "Stars.Market1",

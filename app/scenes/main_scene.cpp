@@ -61,7 +61,7 @@ void build_start_screen(MainSceneLayout& layout) {
   loading_text.set_size({600.0f, 100.0f});
   auto& text = loading_text.add_text("Loading...");
   text.set_color(style::kBodyText);
-  text.font_size = 52.0f;
+  text.set_font_size(52.0f);
   layout.LoadingText = &loading_text;
 }
 
@@ -80,7 +80,7 @@ void build_home_screen(MainSceneLayout& layout) {
               engine::Color::white(), "addon" + suffix + "_preview1.png");
     auto& name = add_body_text(tile, "homeName" + suffix, texts::add_on_name(n),
                                {0.0f, -120.0f, 0.0f}, {460.0f, 50.0f}, 32.0f);
-    name.bold = true;
+    name.set_bold(true);
   }
   auto& menu = layout.main_menu;
   auto& addons = add_labelled_button(layout, s2, "btnAddons", texts::local(texts::kAddOns),
@@ -137,7 +137,7 @@ engine::ScreenObject& add_title(MainSceneLayout& layout, engine::ScreenObject& s
 engine::ScreenObject& add_add_on_name(engine::ScreenObject& screen, const std::string& name,
                                       engine::Vec3 position, engine::Vec2 size) {
   auto& text = add_body_text(screen, name, "", position, size, 56.0f);
-  text.bold = true;
+  text.set_bold(true);
   text.object().add_component<SetSplashName>().Name = &text;
   return text.object();
 }
@@ -174,7 +174,7 @@ void build_main_scene(engine::Scene& scene) {
   toast.add_image().set_color(kToastColor);
   auto& toast_text = toast.add_text();
   toast_text.set_color(engine::Color::white());
-  toast_text.font_size = 44.0f;
+  toast_text.set_font_size(44.0f);
   toast.set_active(false);
   // The failure notice: the saved notice's place and style, an object of its own.
   auto& save_failed = canvas.add_child("saveFailed");
@@ -183,7 +183,7 @@ void build_main_scene(engine::Scene& scene) {
   save_failed.add_image().set_color(kToastColor);
   auto& save_failed_text = save_failed.add_text();
   save_failed_text.set_color(toast_text.color());
-  save_failed_text.font_size = toast_text.font_size;
+  save_failed_text.set_font_size(toast_text.font_size());
   save_failed.set_active(false);
 
   // The controllers live on objects of their own, so hiding a screen never stops their

@@ -71,8 +71,8 @@ void add_catalogue_screens(MainSceneLayout& layout) {
     auto& label = *button.children().front();
     label.set_local_position({230.0f, 0.0f, 0.0f});
     label.set_size({480.0f, 220.0f});
-    label.text()->font_size = 46.0f;
-    label.text()->align = engine::TextAlign::Left;
+    label.text()->set_font_size(46.0f);
+    label.text()->set_align(engine::TextAlign::Left);
     button.button()->add_binding(layout.binding(picks[n - 1], select));
     button.button()->add_binding(layout.binding("MainMenu.LoadScene", layout.main_menu, &detail));
     *name_fields[static_cast<std::size_t>(n - 1)] = label.text();
@@ -90,8 +90,9 @@ void add_catalogue_screens(MainSceneLayout& layout) {
   about.a2 = covers[1];
   about.a3 = covers[2];
   about.a4 = covers[3];
-  add_add_on_name(detail, "addOnName", {145.0f, 470.0f, 0.0f}, {700.0f, 200.0f}).text()->align =
-      engine::TextAlign::Left;
+  add_add_on_name(detail, "addOnName", {145.0f, 470.0f, 0.0f}, {700.0f, 200.0f})
+      .text()
+      ->set_align(engine::TextAlign::Left);
   auto& pairs = detail.add_component<SetScreen>();
   const auto firsts =
       add_pictures(detail, {"addOn1Shot1", "addOn2Shot1", "addOn3Shot1", "addOn4Shot1"},
@@ -109,7 +110,7 @@ void add_catalogue_screens(MainSceneLayout& layout) {
   pairs.two3 = seconds[3];
   auto& paragraph =
       add_body_text(detail, "AboutMode", "", {0.0f, -145.0f, 0.0f}, {980.0f, 400.0f}, 36.0f);
-  paragraph.align = paragraph_align();
+  paragraph.set_align(paragraph_align());
   about.AboutMode = &paragraph;
   auto& download = add_labelled_button(layout, detail, "btnDownload",
                                        texts::local(texts::kDownload), {0.0f, -460.0f, 0.0f});

@@ -31,8 +31,8 @@ void add_engagement_controls(MainSceneLayout& layout) {
   question.set_local_position({0.0f, 255.0f, 0.0f});
   question.set_size({820.0f, 170.0f});
   auto& question_text = question.add_text(texts::local(texts::kRateQuestion));
-  question_text.font_size = 48.0f;
-  question_text.bold = true;
+  question_text.set_font_size(48.0f);
+  question_text.set_bold(true);
   question_text.set_color(style::kPlainTitle);
   layout.theme.Title.push_back(&question_text);
   layout.rating_panel = &rat;

@@ -50,7 +50,7 @@ void add_install_screens(MainSceneLayout& layout) {
   add_add_on_header(progress, "S11", 310.0f, 320.0f);
   auto& percent =
       add_body_text(progress, "loadingText", "", {0.0f, -60.0f, 0.0f}, {400.0f, 90.0f}, 48.0f);
-  percent.bold = true;
+  percent.set_bold(true);
   auto& install = add_labelled_button(layout, progress, "btnInstallAddOn",
                                       texts::local(texts::kInstall), {0.0f, -470.0f, 0.0f});
   install.button()->add_binding(layout.binding("down.OpenFile1", install.add_component<down>()));

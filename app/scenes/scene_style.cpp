@@ -22,8 +22,8 @@ engine::ScreenObject& add_themed_button(ThemeLists& theme, engine::ScreenObject&
   text_object.set_size({size.x - 40.0f, size.y});
   auto& text = text_object.add_text(std::move(label));
   text.set_color(style::kPlainLabel);
-  text.font_size = size.y < 120.0f ? 44.0f : style::kLabelFontSize;
-  text.bold = true;
+  text.set_font_size(size.y < 120.0f ? 44.0f : style::kLabelFontSize);
+  text.set_bold(true);
   theme.buttons.push_back(&face);
   theme.buttonsText.push_back(&text);
   return button;
@@ -37,8 +37,8 @@ engine::ScreenObject& add_themed_title(ThemeLists& theme, engine::ScreenObject& 
   object.set_size({1000.0f, 130.0f});
   auto& text = object.add_text(std::move(title));
   text.set_color(style::kPlainTitle);
-  text.font_size = font_size;
-  text.bold = true;
+  text.set_font_size(font_size);
+  text.set_bold(true);
   auto& bar = parent.add_child(name + "Bar");
   bar.set_local_position({0.0f, y - 72.0f, 0.0f});
   bar.set_size({200.0f, 10.0f});
@@ -56,7 +56,7 @@ engine::Text& add_body_text(engine::ScreenObject& parent, const std::string& nam
   object.set_size(size);
   auto& body = object.add_text(std::move(text));
   body.set_color(color);
-  body.font_size = font_size;
+  body.set_font_size(font_size);
   return body;
 }
 
@@ -100,7 +100,7 @@ StarRow add_star_row(engine::ScreenObject& panel, float y) {
       auto& label = star.add_child(star.name() + "Label");
       label.set_size(kSize);
       auto& glyph = label.add_text("\u2605");  // a star glyph on the face
-      glyph.font_size = 96.0f;
+      glyph.set_font_size(96.0f);
       glyph.set_color(engine::Color::white());
       (lit ? row.lit : row.empty)[i] = &star.add_button();
     }

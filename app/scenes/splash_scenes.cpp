@@ -35,8 +35,8 @@ engine::ScreenObject& add_splash_layout(engine::Scene& scene, const std::string&
   title.set_size({1000.0f, 160.0f});
   auto& title_text = title.add_text(texts::local(texts::kAppName));
   title_text.set_color(style::kPlainTitle);
-  title_text.font_size = 76.0f;
-  title_text.bold = true;
+  title_text.set_font_size(76.0f);
+  title_text.set_bold(true);
   auto& bar = add_panel(canvas, "splashTitleBar", {0.0f, -235.0f, 0.0f}, {240.0f, 12.0f},
                         style::kPlainTitle);
 

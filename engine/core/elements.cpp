@@ -1,7 +1,13 @@
 // UI element behaviour that needs more than a field.
 #include "engine/core/elements.hpp"
 
+#include "engine/core/screen_object.hpp"
+
 namespace engine {
+
+void Element::note_visible_change() const {
+  object_->note_visible_change();
+}
 
 void Button::press() const {
   // A bound operation may rebind this button; fire from a copy.

@@ -1,9 +1,12 @@
 // UI elements a screen object can carry: text, image (colour, fill amount), raw image, a skin
 // shown on the game's 3D character, button.
 // An element knows its object, so "hide the image's object" reads as image->object().set_active.
+// Every setter of what an element looks like tells the scene when the value changes (see
+// Scene::take_visible_change), which is how a host knows to draw again.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -18,7 +21,20 @@ class Element {
   explicit Element(ScreenObject& object) : object_(&object) {}
   ScreenObject& object() const { return *object_; }
 
+ protected:
+  // Sets a field the renderer draws; a new value is a visible change of the object.
+  template <typename T, typename V>
+  void set_drawn(T& field, V&& value) {
+    if (field == value) {
+      return;
+    }
+    field = std::forward<V>(value);
+    note_visible_change();
+  }
+
  private:
+  void note_visible_change() const;
+
   ScreenObject* object_;
 };
 
@@ -29,18 +45,23 @@ class Text : public Element {
   using Element::Element;
 
   const std::string& text() const { return text_; }
-  void set_text(std::string text) { text_ = std::move(text); }
+  void set_text(std::string text) { set_drawn(text_, std::move(text)); }
   const Color& color() const { return color_; }
-  void set_color(Color color) { color_ = color; }
-
-  // Presentation, used by the renderer only.
-  float font_size = 48.0f;
-  bool bold = false;
-  TextAlign align = TextAlign::Center;
+  void set_color(Color color) { set_drawn(color_, color); }
+  // In reference-canvas units; the renderer may shrink a text that does not fit its box.
+  float font_size() const { return font_size_; }
+  void set_font_size(float size) { set_drawn(font_size_, size); }
+  bool bold() const { return bold_; }
+  void set_bold(bool bold) { set_drawn(bold_, bold); }
+  TextAlign align() const { return align_; }
+  void set_align(TextAlign align) { set_drawn(align_, align); }
 
  private:
   std::string text_;
   Color color_ = Color::black();
+  float font_size_ = 48.0f;
+  bool bold_ = false;
+  TextAlign align_ = TextAlign::Center;
 };
 
 class Image : public Element {
@@ -48,13 +69,13 @@ class Image : public Element {
   using Element::Element;
 
   const Color& color() const { return color_; }
-  void set_color(Color color) { color_ = color; }
+  void set_color(Color color) { set_drawn(color_, color); }
   // Horizontal fill, 0..1; the renderer draws that fraction of the image from the left.
   float fill_amount() const { return fill_amount_; }
-  void set_fill_amount(float amount) { fill_amount_ = amount; }
+  void set_fill_amount(float amount) { set_drawn(fill_amount_, amount); }
   // A packaged PNG's file name, or empty for a plain colour.
   const std::string& sprite() const { return sprite_; }
-  void set_sprite(std::string sprite) { sprite_ = std::move(sprite); }
+  void set_sprite(std::string sprite) { set_drawn(sprite_, std::move(sprite)); }
 
  private:
   Color color_ = Color::white();
@@ -67,9 +88,9 @@ class RawImage : public Element {
   using Element::Element;
 
   const Color& color() const { return color_; }
-  void set_color(Color color) { color_ = color; }
+  void set_color(Color color) { set_drawn(color_, color); }
   const std::string& texture() const { return texture_; }
-  void set_texture(std::string texture) { texture_ = std::move(texture); }
+  void set_texture(std::string texture) { set_drawn(texture_, std::move(texture)); }
 
  private:
   Color color_ = Color::white();
@@ -88,21 +109,21 @@ class SkinView : public Element {
 
   // A packaged PNG's file name.
   const std::string& texture() const { return texture_; }
-  void set_texture(std::string texture) { texture_ = std::move(texture); }
+  void set_texture(std::string texture) { set_drawn(texture_, std::move(texture)); }
   // Degrees the viewer stands round the character: 0 in front, 90 at its left side, 180 behind.
   float yaw() const { return yaw_; }
-  void set_yaw(float degrees) { yaw_ = degrees; }
+  void set_yaw(float degrees) { set_drawn(yaw_, degrees); }
   // Degrees the viewer stands above the character's middle (negative: below).
   float pitch() const { return pitch_; }
-  void set_pitch(float degrees) { pitch_ = degrees; }
+  void set_pitch(float degrees) { set_drawn(pitch_, degrees); }
   SkinArms arms() const { return arms_; }
-  void set_arms(SkinArms arms) { arms_ = arms; }
+  void set_arms(SkinArms arms) { set_drawn(arms_, arms); }
   // The second layer (hat, jacket, sleeves, trouser legs) over the first.
   bool outer_layer() const { return outer_layer_; }
-  void set_outer_layer(bool shown) { outer_layer_ = shown; }
+  void set_outer_layer(bool shown) { set_drawn(outer_layer_, shown); }
   // Faces turned from the light drawn darker; unlit, every face shows the texture's colours.
   bool lit() const { return lit_; }
-  void set_lit(bool lit) { lit_ = lit; }
+  void set_lit(bool lit) { set_drawn(lit_, lit); }
 
  private:
   std::string texture_;

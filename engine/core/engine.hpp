@@ -10,7 +10,8 @@
 //   6. apply a requested scene load: destroy the old scene (its sequences end, their requests
 //      are released, destroy hooks run), build the new one, run the creation set-ups and
 //      on-shown work of its shown components;
-//   7. render: the host draws after frame() returns, if it wants to.
+//   7. render: the host draws after frame() returns, if it wants to; take_visible_change()
+//      tells whether the picture would differ from the last one.
 //
 // So an event that sets a flag is acted on by the per-frame check of the next frame, a scene
 // load requested in a frame takes effect at the end of it, and a new wait is first tested in the
@@ -59,6 +60,9 @@ class Engine {
 
   // Called at step 1 of every frame, in the order added.
   void add_frame_start_hook(std::function<void()> hook);
+  // Whether anything visible of the current scene changed since the last call, a scene load
+  // included; a host that draws only when the picture changes asks after each frame.
+  bool take_visible_change() { return scene_ && scene_->take_visible_change(); }
   // The earliest time something is due (a timed wait, a queued event, a pending scene load), if
   // anything is; lets a host sleep instead of spinning frames.
   std::optional<Ticks> next_wake();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/screen_object.hpp"
@@ -59,11 +60,18 @@ class Scene {
   // Brings the hooks of the subtree's components in line with what is shown now.
   void sync(ScreenObject& subtree_root);
 
+  // Whether anything the renderer draws of this scene changed since the last call (a new scene
+  // has changed): an object shown or hidden, added, moved or resized, a text, a colour, a fill,
+  // a picture, a skin's angle. Clears the flag.
+  bool take_visible_change() { return std::exchange(visible_change_, false); }
+  void note_visible_change() { visible_change_ = true; }
+
  private:
   Engine* engine_;
   int build_index_;
   bool started_ = false;
   bool destroyed_ = false;
+  bool visible_change_ = true;
   std::vector<std::unique_ptr<ScreenObject>> roots_;
 };
 

@@ -73,14 +73,18 @@ class ScreenObject {
 
   // Local position relative to the parent's centre, y up, in the parent's units.
   const Vec3& local_position() const { return local_position_; }
-  void set_local_position(Vec3 position) { local_position_ = position; }
+  void set_local_position(Vec3 position);
   // Size in reference-canvas units (1080 x 1920 for a full screen); used by drawing and hit tests.
   const Vec2& size() const { return size_; }
-  void set_size(Vec2 size) { size_ = size; }
+  void set_size(Vec2 size);
   // Whether the descendants are cut to this object's rectangle, in drawing and in hit tests: a
   // card whose picture scrolls shows and takes the pointer only inside the card.
   bool clips_children() const { return clips_children_; }
-  void set_clips_children(bool clips) { clips_children_ = clips; }
+  void set_clips_children(bool clips);
+
+  // Something this object draws changed. Only a shown object's changes reach the scene's
+  // visible-change flag: a hidden one draws nothing.
+  void note_visible_change();
 
  private:
   void attach(std::unique_ptr<Component> component);

@@ -26,7 +26,8 @@ void pump() {
   }
 }
 
-WorkerPool::WorkerPool(int threads) : thread_count_(std::max(threads, 1)) {}
+WorkerPool::WorkerPool(int threads, std::function<void()> on_finished)
+    : thread_count_(std::max(threads, 1)), on_finished_(std::move(on_finished)) {}
 
 WorkerPool::~WorkerPool() {
   std::vector<std::thread> threads;
@@ -78,6 +79,11 @@ void WorkerPool::work() {
     if (!stopping_) {
       finished_.push_back(std::move(job));
       finished_ready_.notify_all();
+      if (on_finished_) {
+        lock.unlock();
+        on_finished_();
+        lock.lock();
+      }
     }
   }
 }

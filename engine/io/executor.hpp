@@ -7,7 +7,8 @@
 // DeterministicExecutor (headless host, tests): a local request runs inside the next pump(), so
 // it completes on the next frame whatever the machine's speed; http(s) requests run on a worker
 // thread and complete at the first pump after they finished.
-// ThreadedExecutor (desktop): every transfer on a small pool of worker threads.
+// ThreadedExecutor (desktop): every transfer on a small pool of worker threads; a host that sleeps
+// until something happens is woken by the callback it gives, called when a transfer finished.
 //
 // Destroy the executor after the engine whose sequences use it: transfers that have not been
 // handed over when it goes are cancelled and never complete.
@@ -17,6 +18,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -73,7 +75,8 @@ class ScopedExecutor {
 // start with the first job. Destroying the pool cancels what is queued or running and joins.
 class WorkerPool {
  public:
-  explicit WorkerPool(int threads);
+  // `on_finished`, if given, is called on the worker thread after each job finished.
+  explicit WorkerPool(int threads, std::function<void()> on_finished = {});
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -87,6 +90,7 @@ class WorkerPool {
   void work();
 
   const int thread_count_;
+  const std::function<void()> on_finished_;
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable finished_ready_;
@@ -113,7 +117,9 @@ class DeterministicExecutor final : public RequestExecutor {
 
 class ThreadedExecutor final : public RequestExecutor {
  public:
-  explicit ThreadedExecutor(int threads = 3) : pool_(threads) {}
+  // `on_ready` is called from a worker thread whenever a transfer is ready for the next pump.
+  explicit ThreadedExecutor(int threads = 3, std::function<void()> on_ready = {})
+      : pool_(threads, std::move(on_ready)) {}
   void submit(std::shared_ptr<RequestJob> job) override;
   void pump() override;
   std::size_t pending() const override { return pending_; }

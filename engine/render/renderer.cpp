@@ -295,7 +295,7 @@ struct Renderer::Impl {
 
   // The text's size and box in target pixels.
   static std::tuple<int, int, int> text_box(const Text& text, const Rect& r, float scale) {
-    return {std::max(1, static_cast<int>(std::lround(text.font_size * scale))),
+    return {std::max(1, static_cast<int>(std::lround(text.font_size() * scale))),
             std::max(1, static_cast<int>(std::floor(r.w))),
             std::max(1, static_cast<int>(std::floor(r.h)))};
   }
@@ -305,7 +305,7 @@ struct Renderer::Impl {
       return;
     }
     const auto [pixel_size, box_w, box_h] = text_box(text, r, scale);
-    const TextKey key{text.text(), pixel_size, text.bold, box_w, box_h, text.align};
+    const TextKey key{text.text(), pixel_size, text.bold(), box_w, box_h, text.align()};
     auto it = texts.find(key);
     if (it == texts.end()) {
       TextImage made = render_text(text, pixel_size, box_w, box_h);
@@ -322,9 +322,9 @@ struct Renderer::Impl {
     const auto w = static_cast<float>(image.width);
     const auto h = static_cast<float>(image.height);
     float x = r.x;
-    if (text.align == TextAlign::Center) {
+    if (text.align() == TextAlign::Center) {
       x = r.x + (r.w - w) / 2.0f;
-    } else if (text.align == TextAlign::Right) {
+    } else if (text.align() == TextAlign::Right) {
       x = r.x + r.w - w;
     }
     const SDL_FRect dest{std::round(x), std::round(r.y + (r.h - h) / 2.0f), w, h};
@@ -336,7 +336,7 @@ struct Renderer::Impl {
   TextImage render_text(const Text& text, int pixel_size, int box_w, int box_h) {
     TextImage out;
     const SurfacePtr surface =
-        painter.paint(text.text(), pixel_size, text.bold, box_w, box_h, text.align);
+        painter.paint(text.text(), pixel_size, text.bold(), box_w, box_h, text.align());
     if (!surface) {
       log::error("renderer: cannot draw the text \"" + text.text() + "\": " + TTF_GetError());
       return out;
@@ -390,7 +390,7 @@ TextLines Renderer::text_lines(const ScreenObject& object) {
   const Viewport vp = viewport();
   const auto [pixel_size, box_w, box_h] =
       Impl::text_box(*text, screen_rect(object, vp), vp.scale());
-  return impl_->painter.lay_out(text->text(), pixel_size, text->bold, box_w, box_h);
+  return impl_->painter.lay_out(text->text(), pixel_size, text->bold(), box_w, box_h);
 }
 
 void Renderer::draw(const Scene* scene, const DrawState& state) {

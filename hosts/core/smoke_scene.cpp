@@ -80,15 +80,15 @@ void register_smoke_scene(engine::SceneRegistry& scenes, engine::OperationRegist
     label.set_local_position({0, 600, 0});
     label.set_size({900, 160});
     label.add_text("idle").set_color(engine::Color::rgb(0x20, 0x40, 0x60));
-    label.text()->font_size = 72;
+    label.text()->set_font_size(72);
     auto& russian = root.add_child("russian");
     russian.set_local_position({0, 440, 0});
     russian.set_size({900, 100});
-    russian.add_text("Привет, мир!").font_size = 56;
+    russian.add_text("Привет, мир!").set_font_size(56);
     auto& arabic = root.add_child("arabic");
     arabic.set_local_position({0, 330, 0});
     arabic.set_size({900, 100});
-    arabic.add_text("مرحبا بالعالم").font_size = 56;
+    arabic.add_text("مرحبا بالعالم").set_font_size(56);
     auto& track = root.add_child("track");
     track.set_local_position({0, 150, 0});
     track.set_size({800, 60});
@@ -116,7 +116,7 @@ void register_smoke_scene(engine::SceneRegistry& scenes, engine::OperationRegist
     auto& caption = button.add_child("caption");
     caption.set_size({520, 160});
     caption.add_text("Press").set_color(engine::Color::white());
-    caption.text()->font_size = 64;
+    caption.text()->set_font_size(64);
 
     auto& smoke = root.add_component<Smoke>();
     smoke.label = label.text();

@@ -27,10 +27,26 @@ namespace {
 
 // The app's icon in the packaged assets, generated with the other pictures.
 constexpr const char* kIconFile = "icon.png";
-// How often the loop looks for an ended import or handler while one runs.
-constexpr engine::Ticks kHandOffPollInterval = 50'000;
+
+// The event type of wake_loop, registered once.
+Uint32 wake_event_type() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+// The longest SDL_WaitEventTimeout takes.
+int wait_milliseconds(engine::Ticks ticks) {
+  constexpr engine::Ticks kLongest = engine::Ticks{1'000'000} * 1000 * 1000;  // 11.5 days
+  return static_cast<int>((std::min(ticks, kLongest) + 999) / 1000);
+}
 
 }  // namespace
+
+void wake_loop() {
+  SDL_Event wake{};
+  wake.type = wake_event_type();
+  SDL_PushEvent(&wake);  // fails only when SDL is not running, when nobody waits either
+}
 
 // SDL's video subsystem, the window and its renderer, released in reverse order.
 struct DesktopHost::Sdl {
@@ -125,7 +141,8 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
     print("INFO", "desktop: no game folder found (looked at " + places +
                       "); add-ons go to the desktop's handler");
   }
-  hand_offs_ = std::make_unique<HandOffs>(game.value().found);
+  hand_offs_ =
+      std::make_unique<HandOffs>(game.value().found, HandOffs::default_handlers(), wake_loop);
   device_->url_opener = [this](const std::string& url) { hand_offs_->open_url(url); };
   outcome_sheet_.on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
 
@@ -210,7 +227,17 @@ FramePacer::State DesktopHost::pacer_state() {
   // A request in flight is waited on by a predicate too; counting it keeps frames coming even
   // if the sequence waiting on it was written some other way.
   return {engine().next_wake(), input_pending_,
-          engine().scheduler().has_conditional_waits() || executor_.pending() > 0};
+          engine().scheduler().has_conditional_waits() || executor_.pending() > 0, window_hidden()};
+}
+
+bool DesktopHost::window_hidden() const {
+  return (SDL_GetWindowFlags(sdl_->window.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+void DesktopHost::note_changes() {
+  if (engine().take_visible_change() || overlay_->picture(viewport()) != drawn_overlay_) {
+    redraw_ = true;
+  }
 }
 
 void DesktopHost::pointer(PointerStep step, engine::Vec2 point) {
@@ -273,6 +300,10 @@ bool DesktopHost::pointer_held() const {
 
 void DesktopHost::handle(const SDL_Event& e) {
   const auto vp = viewport();
+  if (e.type == wake_event_type()) {
+    input_pending_ = true;  // a transfer or a hand-off ended: the next frame takes it
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       closing_ = true;
@@ -347,7 +378,7 @@ void DesktopHost::run_frame(engine::Ticks now, const FramePacer::State& state) {
   input_pending_ = false;
   pacer_.frame_ran(now, eventful);
   ++frames_;
-  redraw_ = true;
+  note_changes();
   if (options_.quit_after_frames && frames_ >= *options_.quit_after_frames && !quit_pushed_) {
     // Closes the way a person closing the window would: through the event queue.
     SDL_Event quit{};
@@ -394,7 +425,9 @@ void DesktopHost::draw() {
     sdl_->scene_renderer->draw_over(layer, sheet_state);
   }
   SDL_RenderPresent(sdl_->renderer.get());
+  ++pictures_;
   redraw_ = false;
+  drawn_overlay_ = overlay_->picture(viewport());
   overlay_redraw_at_.reset();
   if (changes_with_time(overlay_->state(viewport()))) {
     overlay_redraw_at_ = clock_now() + kTimedRedrawInterval;
@@ -405,16 +438,28 @@ int DesktopHost::run() {
   engine().load_scene_now(options_.scene);
   SDL_Event event;
   while (!closing_ && !device_->quit_requested()) {
-    engine::Ticks wait = pacer_.wait_before_frame(clock_now(), pacer_state());
-    if (overlay_redraw_at_) {
-      wait = std::clamp(*overlay_redraw_at_ - clock_now(), engine::Ticks{0}, wait);
+    const bool hidden = window_hidden();
+    if (hidden != hidden_) {
+      hidden_ = hidden;
+      print("INFO", std::string("desktop: window ") + (hidden ? "hidden" : "shown") + " after " +
+                        std::to_string(pictures_) + " pictures");
     }
-    if (hand_offs_->busy()) {
-      wait = std::min(wait, kHandOffPollInterval);  // an import or a handler may end any time
+    std::optional<engine::Ticks> wait = pacer_.wait_before_frame(clock_now(), pacer_state());
+    if (!hidden) {
+      if (redraw_) {
+        wait = 0;
+      } else if (overlay_redraw_at_) {
+        const engine::Ticks until = std::max(*overlay_redraw_at_ - clock_now(), engine::Ticks{0});
+        wait = wait ? std::min(*wait, until) : until;
+      }
     }
-    if (wait > 0 && !redraw_) {
-      const int ms = static_cast<int>((wait + 999) / 1000);
-      if (SDL_WaitEventTimeout(&event, ms) != 0) {
+    // Asleep until an event, the next thing due, or a wake-up from another thread.
+    if (!wait) {
+      if (SDL_WaitEvent(&event) != 0) {
+        handle(event);
+      }
+    } else if (*wait > 0) {
+      if (SDL_WaitEventTimeout(&event, wait_milliseconds(*wait)) != 0) {
         handle(event);
       }
     }
@@ -433,11 +478,12 @@ int DesktopHost::run() {
     if (overlay_redraw_at_ && *overlay_redraw_at_ <= now) {
       redraw_ = true;  // a countdown or a progress bar moved on
     }
-    if (redraw_) {
+    if (redraw_ && !window_hidden()) {
       draw();
     }
   }
-  print("INFO", "desktop: closing after " + std::to_string(frames_) + " frames");
+  print("INFO", "desktop: closing after " + std::to_string(frames_) + " frames, " +
+                    std::to_string(pictures_) + " pictures");
   return 0;
 }
 

@@ -1,7 +1,9 @@
 // The desktop host: an SDL2 window shaped like a phone running the app on the real clock.
 // Mouse and touch are the primary pointer, Escape and the Android back key are key 27, the
-// window is the screen. The loop sleeps while nothing is due (frame_pacer.hpp) and draws only
-// after a frame ran or the window needs repainting.
+// window is the screen. The loop waits for events while nothing is due (frame_pacer.hpp); the
+// worker threads of web requests and hand-offs wake it with an event of their own. It draws only
+// when the picture changed (the scene said so, an overlay or sheet changed, the window needs
+// repainting), and never while the window is hidden or minimised.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,9 @@ class UnknownScene : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Wakes the desktop loop from any thread: an event that only ends its wait.
+void wake_loop();
+
 class DesktopHost {
  public:
   // Registers the app (and the hosts' smoke scene) and opens the window. Throws UnknownScene
@@ -57,6 +62,10 @@ class DesktopHost {
 
   engine::Ticks clock_now() const;
   FramePacer::State pacer_state();
+  // Hidden or minimised: nothing is drawn.
+  bool window_hidden() const;
+  // After each frame: whether the scene or the SDKs' screens now look different.
+  void note_changes();
   void handle(const SDL_Event& event);
   enum class PointerStep { Press, Move, Release };
   // The primary pointer at a point in the renderer's pixels.
@@ -80,12 +89,14 @@ class DesktopHost {
   // The app's hand-offs (add-ons into the game, links), each telling how it ended.
   std::unique_ptr<HandOffs> hand_offs_;
   // Web requests run on worker threads; their completions reach the frame thread at frame start.
-  engine::io::ThreadedExecutor executor_;
+  engine::io::ThreadedExecutor executor_{3, wake_loop};
   std::unique_ptr<hosts::AppRun> run_;
   // The SDKs' screens over the scene; it takes the pointer and the back key first.
   std::unique_ptr<Overlay> overlay_;
   // While a countdown or a progress bar is on screen: when to draw it again.
   std::optional<engine::Ticks> overlay_redraw_at_;
+  // What the overlay showed when last drawn.
+  OverlayPicture drawn_overlay_;
   FramePacer pacer_;
   PointerInput pointer_;
   // Opened by the app's share chooser; drawn over everything, it takes the pointer and the back
@@ -98,11 +109,13 @@ class DesktopHost {
   engine::FrameInput next_input_;
   bool input_pending_ = false;
   bool redraw_ = true;
+  bool hidden_ = false;  // as last told, for the log
   bool closing_ = false;
   bool quit_pushed_ = false;
   std::int64_t finger_ = -1;  // the finger that is the primary pointer, -1 when none is down
   std::uint64_t start_ms_ = 0;
   std::uint64_t frames_ = 0;
+  std::uint64_t pictures_ = 0;  // drawn and presented
 };
 
 }  // namespace desktop

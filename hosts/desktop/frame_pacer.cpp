@@ -9,8 +9,9 @@ FramePacer::FramePacer(Settings settings)
     : settings_(settings), settle_left_(settings.settle_frames) {}
 
 std::optional<engine::Ticks> FramePacer::next_frame_at(const State& state) const {
-  const engine::Ticks earliest =
-      last_frame_ ? *last_frame_ + settings_.frame_interval : engine::Ticks{0};
+  const engine::Ticks interval =
+      state.window_hidden ? settings_.hidden_frame_interval : settings_.frame_interval;
+  const engine::Ticks earliest = last_frame_ ? *last_frame_ + interval : engine::Ticks{0};
   if (state.input_pending || state.conditional_waits || settle_left_ > 0) {
     return earliest;
   }
@@ -20,12 +21,13 @@ std::optional<engine::Ticks> FramePacer::next_frame_at(const State& state) const
   return std::nullopt;
 }
 
-engine::Ticks FramePacer::wait_before_frame(engine::Ticks now, const State& state) const {
+std::optional<engine::Ticks> FramePacer::wait_before_frame(engine::Ticks now,
+                                                           const State& state) const {
   const auto at = next_frame_at(state);
   if (!at) {
-    return settings_.max_wait;
+    return std::nullopt;
   }
-  return std::clamp(*at - now, engine::Ticks{0}, settings_.max_wait);
+  return std::max(*at - now, engine::Ticks{0});
 }
 
 void FramePacer::frame_ran(engine::Ticks now, bool eventful) {

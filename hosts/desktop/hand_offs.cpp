@@ -1,9 +1,10 @@
-// The desktop's hand-offs: one import worker, spawned handlers reaped with WNOHANG.
+// The desktop's hand-offs: one import worker, a waiting thread per spawned handler.
 #include "hosts/desktop/hand_offs.hpp"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -25,8 +26,10 @@ std::vector<HandOffs::Handler> HandOffs::default_handlers() {
   return {{"xdg-open"}, {"gio", "open"}};
 }
 
-HandOffs::HandOffs(std::optional<fs::path> game_folder, std::vector<Handler> handlers)
+HandOffs::HandOffs(std::optional<fs::path> game_folder, std::vector<Handler> handlers,
+                   std::function<void()> wake)
     : game_folder_(std::move(game_folder)), handlers_(std::move(handlers)) {
+  exits_->wake = std::move(wake);
   if (game_folder_) {
     worker_ = std::thread([this] { work(); });
   }
@@ -42,7 +45,7 @@ HandOffs::~HandOffs() {
   if (worker_.joinable()) {
     worker_.join();
   }
-  // Handlers still running are left to finish on their own; they are reparented when we exit.
+  // Handlers still running are left to finish on their own, their waiting threads with them.
 }
 
 engine::Result<pid_t> HandOffs::spawn(const std::string& target) {
@@ -61,6 +64,22 @@ engine::Result<pid_t> HandOffs::spawn(const std::string& target) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (rc == 0) {
+      std::thread([exits = exits_, pid] {
+        int status = 0;
+        pid_t r = 0;
+        do {
+          r = waitpid(pid, &status, 0);
+        } while (r < 0 && errno == EINTR);
+        // r == -1 (ECHILD): someone else reaped it; its outcome is unknown, take it as handled.
+        const bool succeeded = r < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        {
+          std::lock_guard lock(exits->mutex);
+          exits->ended.emplace_back(pid, succeeded);
+        }
+        if (exits->wake) {
+          exits->wake();
+        }
+      }).detach();
       return pid;
     }
     tried += (tried.empty() ? "" : ", ") + handler.front() + " (" + std::strerror(rc) + ")";
@@ -149,21 +168,26 @@ void HandOffs::work() {
     imported_.push_back(std::move(outcome));
     importing_ = false;
     idle_.notify_all();
+    if (exits_->wake) {
+      exits_->wake();
+    }
   }
 }
 
 void HandOffs::poll(const std::function<void(const HandOffOutcome&)>& report) {
-  for (auto it = children_.begin(); it != children_.end();) {
-    int status = 0;
-    const pid_t r = waitpid(it->pid, &status, WNOHANG);
-    if (r == 0) {
-      ++it;
+  std::vector<std::pair<pid_t, bool>> ended;
+  {
+    std::lock_guard lock(exits_->mutex);
+    ended.swap(exits_->ended);
+  }
+  for (const auto& [pid, succeeded] : ended) {
+    const auto it = std::find_if(children_.begin(), children_.end(),
+                                 [pid = pid](const Child& c) { return c.pid == pid; });
+    if (it == children_.end()) {
       continue;
     }
-    // r == -1 (ECHILD): someone else reaped it; its outcome is unknown, take it as handled.
-    const bool succeeded = r < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
     auto on_exit = std::move(it->on_exit);
-    it = children_.erase(it);
+    children_.erase(it);
     if (on_exit) {
       on_exit(succeeded);
     }

@@ -1,8 +1,9 @@
 // What the desktop does with the app's hand-offs to the outside world, and how each ended: an
 // add-on is imported into the game's data folder off the frame thread (or, with no game found,
 // given to the desktop's handler for its type); a link is opened by the desktop's handler. Every
-// program is started with an argument vector and its exit status watched without blocking, so
-// the frame loop keeps running; poll() on the frame thread reports each outcome once.
+// program is started with an argument vector and its exit awaited on a thread of its own, so
+// the frame loop keeps running; each ending calls the wake-up, so a loop that sleeps until
+// something happens looks again, and poll() on the frame thread reports each outcome once.
 #pragma once
 
 #include <sys/types.h>
@@ -11,10 +12,12 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/result.hpp"
@@ -41,8 +44,9 @@ class HandOffs {
   using Handler = std::vector<std::string>;
   static std::vector<Handler> default_handlers();  // {"xdg-open"}, {"gio", "open"}
 
+  // `wake` is called from other threads when an import or a program ended (may be empty).
   HandOffs(std::optional<std::filesystem::path> game_folder,
-           std::vector<Handler> handlers = default_handlers());
+           std::vector<Handler> handlers = default_handlers(), std::function<void()> wake = {});
   ~HandOffs();
   HandOffs(const HandOffs&) = delete;
   HandOffs& operator=(const HandOffs&) = delete;
@@ -67,7 +71,15 @@ class HandOffs {
     pid_t pid;
     std::function<void(bool succeeded)> on_exit;
   };
-  // Starts the first installed handler with `target`; the error when none could start.
+  // Programs that ended, told by the threads that wait for them. Shared with those threads:
+  // a program may outlive us (a file manager left open), and its thread with it.
+  struct Exits {
+    std::mutex mutex;
+    std::vector<std::pair<pid_t, bool>> ended;  // pid, whether it succeeded
+    std::function<void()> wake;                 // set before any thread starts
+  };
+  // Starts the first installed handler with `target` and a thread that waits for it to end;
+  // the error when none could start.
   engine::Result<pid_t> spawn(const std::string& target);
   void work();
 
@@ -75,6 +87,7 @@ class HandOffs {
   std::vector<Handler> handlers_;
   std::vector<Child> children_;
   std::vector<HandOffOutcome> finished_;  // frame thread
+  std::shared_ptr<Exits> exits_ = std::make_shared<Exits>();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -355,7 +355,7 @@ void Overlay::answer(OverlayControl control) {
 
 void Overlay::draw(engine::render::Renderer& renderer) {
   const engine::render::Viewport viewport = renderer.viewport();
-  const OverlayPicture picture = overlay_picture(state(viewport));
+  const OverlayPicture picture = this->picture(viewport);
   if (picture.empty()) {
     return;
   }

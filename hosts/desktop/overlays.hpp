@@ -96,6 +96,10 @@ class Overlay {
   std::function<void(const std::string& answer)> on_answer;
 
   OverlayState state(const engine::render::Viewport& viewport) const;
+  // What draw() would draw now.
+  OverlayPicture picture(const engine::render::Viewport& viewport) const {
+    return overlay_picture(state(viewport));
+  }
 
   // The primary pointer reaches the overlay first, in the target's pixels. What the overlay
   // takes never reaches the scene, whose pointer is cancelled instead: a press made before an

@@ -34,6 +34,8 @@ struct PicturePart {
   bool bold = false;
   engine::TextAlign align = engine::TextAlign::Center;
   Control control = Control::None;
+
+  friend bool operator==(const PicturePart&, const PicturePart&) = default;
 };
 
 template <typename Control>
@@ -83,9 +85,9 @@ engine::ScreenObject& add_part(const PicturePart<Control>& part, engine::Scene& 
   if (!part.text.empty()) {
     engine::Text& text = o.add_text(part.text);
     text.set_color(part.text_color);
-    text.font_size = part.font_size;
-    text.bold = part.bold;
-    text.align = part.align;
+    text.set_font_size(part.font_size);
+    text.set_bold(part.bold);
+    text.set_align(part.align);
   }
   return o;
 }

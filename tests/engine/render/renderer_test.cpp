@@ -183,7 +183,7 @@ TEST_P(Texts, draw_glyphs_in_their_rectangle_in_the_texts_colour) {
     label.set_size({900, 300});
     auto& text = label.add_text(content);
     text.set_color(Color::rgb(0xFF, 0xFF, 0x00));
-    text.font_size = 60;
+    text.set_font_size(60);
   });
   const Drawn drawn(f.scene(), 540, 960);
   const auto& label = f.get("label");
@@ -239,7 +239,7 @@ TEST(Renderer, aligns_texts_left_centre_and_right_inside_their_rectangle) {
       label.set_size({1000, 200});
       auto& text = label.add_text("Hi");
       text.set_color(Color::white());
-      text.align = align;
+      text.set_align(align);
     });
     const Drawn drawn(f.scene(), 1080, 1920);
     const auto r = engine::render::screen_rect(f.get("label"), drawn.viewport);
@@ -296,7 +296,7 @@ TEST(Renderer, wraps_an_arabic_paragraph_into_lines_that_do_not_overlap) {
     text.set_size({980, 400});
     auto& t = text.add_text(paragraph);
     t.set_color(Color::white());
-    t.font_size = 36.0f;
+    t.set_font_size(36.0f);
   });
   const Drawn drawn(f.scene(), 1080, 1920);
   const auto r = engine::render::screen_rect(f.get("paragraph"), drawn.viewport);
@@ -356,7 +356,7 @@ TEST(Renderer, fits_a_text_to_its_box_shrinking_a_label_before_it_wraps) {
     render_test::SceneFixture f([&](engine::Scene& s) {
       auto& label = s.add_root("label");
       label.set_size(c.box);
-      label.add_text(c.text).font_size = c.font_size;
+      label.add_text(c.text).set_font_size(c.font_size);
     });
     OffscreenTarget target(1080, 1920);
     engine::render::Renderer renderer(target.renderer(), kAssets);
