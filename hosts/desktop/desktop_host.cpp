@@ -227,7 +227,7 @@ FramePacer::State DesktopHost::pacer_state() {
   // A request in flight is waited on by a predicate too; counting it keeps frames coming even
   // if the sequence waiting on it was written some other way.
   return {engine().next_wake(), input_pending_,
-          engine().scheduler().has_conditional_waits() || executor_.pending() > 0, window_hidden()};
+          engine().scheduler().has_conditional_waits() || executor_.pending() > 0, hidden_};
 }
 
 bool DesktopHost::window_hidden() const {
@@ -438,14 +438,8 @@ int DesktopHost::run() {
   engine().load_scene_now(options_.scene);
   SDL_Event event;
   while (!closing_ && !device_->quit_requested()) {
-    const bool hidden = window_hidden();
-    if (hidden != hidden_) {
-      hidden_ = hidden;
-      print("INFO", std::string("desktop: window ") + (hidden ? "hidden" : "shown") + " after " +
-                        std::to_string(pictures_) + " pictures");
-    }
     std::optional<engine::Ticks> wait = pacer_.wait_before_frame(clock_now(), pacer_state());
-    if (!hidden) {
+    if (!hidden_) {
       if (redraw_) {
         wait = 0;
       } else if (overlay_redraw_at_) {
@@ -469,6 +463,11 @@ int DesktopHost::run() {
     if (closing_) {
       break;
     }
+    if (const bool hidden = window_hidden(); hidden != hidden_) {
+      hidden_ = hidden;
+      print("INFO", std::string("desktop: window ") + (hidden ? "hidden" : "shown") + " after " +
+                        std::to_string(pictures_) + " pictures");
+    }
     const engine::Ticks now = clock_now();
     const FramePacer::State state = pacer_state();
     if (pacer_.wait_before_frame(now, state) == 0) {
@@ -478,7 +477,7 @@ int DesktopHost::run() {
     if (overlay_redraw_at_ && *overlay_redraw_at_ <= now) {
       redraw_ = true;  // a countdown or a progress bar moved on
     }
-    if (redraw_ && !window_hidden()) {
+    if (redraw_ && !hidden_) {
       draw();
     }
   }

@@ -109,7 +109,7 @@ class DesktopHost {
   engine::FrameInput next_input_;
   bool input_pending_ = false;
   bool redraw_ = true;
-  bool hidden_ = false;  // as last told, for the log
+  bool hidden_ = false;  // the window is hidden or minimised: nothing is drawn
   bool closing_ = false;
   bool quit_pushed_ = false;
   std::int64_t finger_ = -1;  // the finger that is the primary pointer, -1 when none is down

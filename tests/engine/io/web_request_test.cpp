@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "io_test_support.hpp"
+#include "tests/support/waker.hpp"
 
 namespace io = engine::io;
 using io::WebRequest;
@@ -257,11 +258,13 @@ TEST_F(LocalRequest, a_request_is_released_exactly_once_on_every_way_out) {
 TEST(ThreadedRequest, a_transfer_finished_on_a_worker_is_seen_and_committed_only_at_a_pump) {
   io_test::ScratchFolder folder;
   write_text(folder / "skin1.png", "skin");
-  io::ThreadedExecutor executor;
+  testing_support::Waker waker;  // a sleeping host loop is woken when a transfer is ready
+  io::ThreadedExecutor executor(3, waker.callback());
   io::ScopedExecutor installed(executor);
 
   WebRequest copy = WebRequest::get_to_file(folder / "skin1.png", folder / "copy.png");
   (void)copy.send();
+  ASSERT_TRUE(waker.wait_beyond(0)) << "no wake-up in 10 s";
   ASSERT_TRUE(executor.wait_ready(std::chrono::seconds(20))) << "waited 20 s for a worker";
   EXPECT_FALSE(copy.is_done());
   EXPECT_FALSE(io::file_exists(folder / "copy.png"));
@@ -273,6 +276,7 @@ TEST(ThreadedRequest, a_transfer_finished_on_a_worker_is_seen_and_committed_only
 
   WebRequest get = WebRequest::get(folder / "skin1.png");
   (void)get.send();
+  ASSERT_TRUE(waker.wait_beyond(1)) << "no wake-up in 10 s";
   ASSERT_TRUE(executor.wait_ready(std::chrono::seconds(20))) << "waited 20 s for a worker";
   EXPECT_FALSE(get.is_done());
   EXPECT_EQ(get.text(), "");

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
-#include <thread>
 
 #include "hosts/desktop/game_folder.hpp"
 #include "tests/packs/pack_fixtures.hpp"
+#include "tests/support/waker.hpp"
 
 namespace {
 
@@ -19,15 +18,20 @@ namespace fs = std::filesystem;
 using desktop::HandOffOutcome;
 using desktop::HandOffs;
 
-// Polls as the frame loop does until an outcome arrives; fails after a budget of 10 s.
-std::vector<HandOffOutcome> outcomes_of(HandOffs& hand_offs) {
+using testing_support::Waker;
+
+// As the desktop loop does: polls after the call that handed off, and otherwise only once
+// woken, so an outcome that arrives without a wake-up is never seen.
+std::vector<HandOffOutcome> outcomes_of(HandOffs& hand_offs, Waker& waker) {
   std::vector<HandOffOutcome> out;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (out.empty() && std::chrono::steady_clock::now() < deadline) {
-    hand_offs.poll([&out](const HandOffOutcome& o) { out.push_back(o); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto take = [&] { hand_offs.poll([&out](const HandOffOutcome& o) { out.push_back(o); }); };
+  for (int seen = waker.calls(); (take(), out.empty());) {
+    if (!waker.wait_beyond(seen)) {
+      ADD_FAILURE() << "no wake-up in 10 s and no outcome";
+      break;
+    }
+    seen = waker.calls();
   }
-  EXPECT_FALSE(out.empty()) << "waited 10 s for a hand-off to end";
   return out;
 }
 
@@ -37,9 +41,10 @@ TEST(HandOffs, an_addon_is_imported_into_the_game_folder_off_the_frame_thread) {
   fs::create_directories(game);
   const fs::path copy = temp.path() / "dragon_mounts.mcaddon";
   fs::copy_file(fs::path(ADDON_PACKAGE_DIR) / "assets" / "dragon_mounts.mcaddon", copy);
-  HandOffs hand_offs(game, {{"false"}});
+  Waker waker;
+  HandOffs hand_offs(game, {{"false"}}, waker.callback());
   ASSERT_TRUE(hand_offs.open_file(copy.string()).ok());
-  const auto outcomes = outcomes_of(hand_offs);
+  const auto outcomes = outcomes_of(hand_offs, waker);
   ASSERT_EQ(outcomes.size(), 1u);
   ASSERT_EQ(outcomes[0].kind, HandOffOutcome::Kind::Imported);
   ASSERT_EQ(outcomes[0].report->packs.size(), 2u);
@@ -51,7 +56,7 @@ TEST(HandOffs, an_addon_is_imported_into_the_game_folder_off_the_frame_thread) {
   const fs::path bad = temp.path() / "bad.mcaddon";
   std::ofstream(bad) << "not a zip";
   ASSERT_TRUE(hand_offs.open_file(bad.string()).ok());
-  const auto refused = outcomes_of(hand_offs);
+  const auto refused = outcomes_of(hand_offs, waker);
   ASSERT_EQ(refused[0].kind, HandOffOutcome::Kind::Refused);
   EXPECT_EQ(refused[0].refusal->reason, packs::Reason::NotAnArchive);
 }
@@ -68,9 +73,10 @@ TEST(HandOffs, with_no_game_the_handler_gets_the_file_and_the_person_is_told_whe
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.handler[0]);
-    HandOffs hand_offs(std::nullopt, {row.handler});
+    Waker waker;
+    HandOffs hand_offs(std::nullopt, {row.handler}, waker.callback());
     ASSERT_TRUE(hand_offs.open_file("/data/x.mcaddon").ok());
-    const auto outcomes = outcomes_of(hand_offs);
+    const auto outcomes = outcomes_of(hand_offs, waker);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].kind, HandOffOutcome::Kind::NoGame);
     EXPECT_EQ(outcomes[0].path, "/data/x.mcaddon");
@@ -79,19 +85,18 @@ TEST(HandOffs, with_no_game_the_handler_gets_the_file_and_the_person_is_told_whe
 }
 
 TEST(HandOffs, a_link_no_program_opens_is_reported_as_its_web_page) {
-  HandOffs failing(std::nullopt, {{"false"}});
+  Waker waker;
+  HandOffs failing(std::nullopt, {{"false"}}, waker.callback());
   failing.open_url("market://details?id=org.example.app");
-  const auto outcomes = outcomes_of(failing);
+  const auto outcomes = outcomes_of(failing, waker);
   ASSERT_EQ(outcomes[0].kind, HandOffOutcome::Kind::LinkFailed);
   EXPECT_EQ(outcomes[0].path, "https://play.google.com/store/apps/details?id=org.example.app");
 
-  HandOffs working(std::nullopt, {{"true"}});
+  Waker quiet;
+  HandOffs working(std::nullopt, {{"true"}}, quiet.callback());
   working.open_url("https://example.org/privacy");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (working.busy() && std::chrono::steady_clock::now() < deadline) {
-    working.poll([](const HandOffOutcome& o) { ADD_FAILURE() << o.path; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  EXPECT_TRUE(quiet.wait_beyond(0)) << "the handler's end wakes the loop";
+  working.poll([](const HandOffOutcome& o) { ADD_FAILURE() << o.path; });
   EXPECT_FALSE(working.busy());
   EXPECT_EQ(desktop::web_page_for("https://example.org/x"), "https://example.org/x");
 }

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The desktop app under a virtual display draws only while its window can be seen: on the
+# start-up screen, whose "Loading..." changes every half second, the window is unmapped (as a
+# minimised or hidden window is) for three seconds and mapped again. Nothing may be drawn while
+# it is hidden, and drawing must go on once it is shown.
+#   sleeps_under_xvfb.sh ADDON_DESKTOP LSAN_SUPPRESSIONS
+set -euo pipefail
+binary=$1
+suppressions=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/data"
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
+
+cat >"$work/run.sh" <<SCRIPT
+set -u
+"$binary" --scene 0 --language en --data "$work/data" --consent-zone none >"$work/run.out" 2>&1 &
+app=\$!
+# "Loading..." starts counting once the consent information arrived, ten seconds in.
+for _ in \$(seq 1 120); do
+  grep -q 'onConsentInfoUpdated' "$work/run.out" 2>/dev/null && break
+  sleep 0.5
+done
+sleep 1.5
+window=\$(xdotool search --sync --pid \$app | head -n 1)
+xdotool windowunmap --sync "\$window"
+sleep 3
+xdotool windowmap --sync "\$window"
+sleep 2
+kill -TERM \$app  # SDL turns it into the window-close event
+wait \$app
+SCRIPT
+set +e
+timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" bash "$work/run.sh"
+code=$?
+set -e
+cat "$work/run.out"
+if [ "$code" -ne 0 ]; then
+  echo "the run failed with $code"; exit 1
+fi
+hidden=$(sed -n 's/.*INFO desktop: window hidden after \([0-9]*\) pictures.*/\1/p' "$work/run.out")
+shown=$(sed -n 's/.*INFO desktop: window shown after \([0-9]*\) pictures.*/\1/p' "$work/run.out")
+closing=$(sed -n 's/.*INFO desktop: closing after [0-9]* frames, \([0-9]*\) pictures.*/\1/p' "$work/run.out")
+if [ -z "$hidden" ] || [ -z "$shown" ] || [ -z "$closing" ]; then
+  echo "the window's hiding, showing or closing was not seen"; exit 1
+fi
+if [ "$hidden" -lt 2 ]; then
+  echo "only $hidden pictures before the window was hidden: the start-up screen did not animate"
+  exit 1
+fi
+if [ "$shown" -ne "$hidden" ]; then
+  echo "$((shown - hidden)) pictures were drawn while the window was hidden"; exit 1
+fi
+if [ "$closing" -le "$shown" ]; then
+  echo "nothing was drawn once the window was shown again"; exit 1
+fi
+echo "desktop sleeps while hidden: ok ($hidden pictures before, none hidden, $((closing - shown)) after)"
