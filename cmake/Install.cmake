@@ -1,6 +1,7 @@
 # Installing the desktop app under a prefix in the XDG layout, and its Debian package:
 #   <prefix>/bin/addon_desktop, addon_headless
 #   <prefix>/share/<package id>/assets/            the packaged assets, found by the programs
+#   <prefix>/share/<package id>/java/              the Java classes of addon_headless --java jvm
 #   <prefix>/share/applications/<package id>.desktop
 #   <prefix>/share/icons/hicolor/256x256/apps/<package id>.png
 # `cmake --install build/release --prefix ~/.local` installs it; `cpack -G DEB` in the build
@@ -22,6 +23,12 @@ foreach(program addon_desktop addon_headless)
 endforeach()
 install(DIRECTORY ${ADDON_PACKAGE_DIR}/assets
         DESTINATION ${CMAKE_INSTALL_DATADIR}/${ADDON_PACKAGE_ID})
+# The Java classes of `addon_headless --java jvm`, where the build has the embedded JVM; the
+# installed program finds them here (hosts/core/installed_files.hpp).
+if(TARGET jvm_host)
+  install(FILES ${ADDON_STAND_INS_JAR} ${ADDON_OPENER_JAR}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/${ADDON_PACKAGE_ID}/java)
+endif()
 
 set(ADDON_INSTALLED_PROGRAM addon_desktop)
 configure_file(${CMAKE_SOURCE_DIR}/hosts/desktop/app.desktop.in

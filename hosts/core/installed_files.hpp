@@ -1,6 +1,7 @@
 // Where a host program finds the packaged assets: beside the program (a copied build), in the
 // installed layout (<prefix>/bin/program, <prefix>/share/<package id>/assets), or in the build
-// tree the program was built in. Shared by both hosts.
+// tree the program was built in; and the Java classes of --java jvm, installed or built. Shared
+// by the hosts.
 #pragma once
 
 #include <string>
@@ -18,5 +19,11 @@ std::vector<std::string> packaged_assets_candidates(const std::string& program_f
 
 // The first candidate that is a folder; empty when none is.
 std::string first_folder(const std::vector<std::string>& candidates);
+
+// The class path of the embedded Java virtual machine: the jars of the same names under
+// `program_folder`/../share/<package id>/java when every one is installed there, else
+// `build_jars` (the build tree's) as they are.
+std::vector<std::string> java_class_path(const std::string& program_folder,
+                                         const std::vector<std::string>& build_jars);
 
 }  // namespace hosts

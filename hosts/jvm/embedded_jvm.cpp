@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "hosts/core/installed_files.hpp"
 #include "platform/jni/jni_bridge.hpp"
 
 namespace hosts::jvm {
@@ -174,7 +175,8 @@ std::vector<std::string> default_class_path() {
     jars.emplace_back(all.substr(0, end));
     all = end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
   }
-  return jars;
+  // An installed program uses the installed jars, so it works once the build tree is gone.
+  return hosts::java_class_path(hosts::program_folder(), jars);
 }
 
 engine::Result<EmbeddedJvm*> EmbeddedJvm::start(const std::vector<std::string>& class_path) {

@@ -16,7 +16,7 @@
 namespace hosts::jvm {
 
 // The class path of the classes the build compiles for the virtual machine (the Android stand-ins
-// and the content opener), as a list of jars.
+// and the content opener), as a list of jars: the installed ones for an installed program.
 std::vector<std::string> default_class_path();
 
 struct ReferenceCounts {

@@ -37,6 +37,18 @@ mkdir -p "$work/shots"
   { cat "$work/flow.out"; echo "the installed headless host failed its flow"; exit 1; }
 ls "$work/shots"/*.png >/dev/null
 
+# With the embedded Java virtual machine built, its classes are installed and the installed
+# headless host runs an install flow through them.
+if [ -d "$prefix/share/$id/java" ]; then
+  for jar in addon_android_stand_ins.jar addon_content_opener.jar; do
+    [ -f "$prefix/share/$id/java/$jar" ] || { echo "not installed: share/$id/java/$jar"; exit 1; }
+  done
+  (cd "$work" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:allow_user_segv_handler=1" \
+    "$prefix/bin/addon_headless" --scene 16 --java jvm "$source/tests/flows/install_copy.flow" \
+    >"$work/jvm.out") ||
+    { cat "$work/jvm.out"; echo "the installed headless host failed its flow in the JVM"; exit 1; }
+fi
+
 # The Debian package.
 (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.out") ||
   { cat "$work/cpack.out"; exit 1; }
