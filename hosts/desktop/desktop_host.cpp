@@ -34,7 +34,8 @@ Uint32 wake_event_type() {
   return type;
 }
 
-// The longest SDL_WaitEventTimeout takes.
+// A wait in SDL_WaitEventTimeout's milliseconds: rounded up, so the loop never wakes before what
+// it waits for is due, and capped well inside an int.
 int wait_milliseconds(engine::Ticks ticks) {
   constexpr engine::Ticks kLongest = engine::Ticks{1'000'000} * 1000 * 1000;  // 11.5 days
   return static_cast<int>((std::min(ticks, kLongest) + 999) / 1000);
