@@ -4,14 +4,8 @@
 # is stored; the second gets the stored answer from the consent manager and shows no form.
 #   consent_remembered_under_xvfb.sh ADDON_DESKTOP LSAN_SUPPRESSIONS
 set -euo pipefail
-binary=$1
-suppressions=$2
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/under_xvfb.sh" "$@"
 mkdir -p "$work/data"
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 
 # The first launch, driven from inside the virtual display: wait for the form, click its
 # "Accept all" (canvas 755,670 on a 540x960 window), then close the app.
@@ -32,7 +26,7 @@ done
 kill -TERM \$app  # SDL turns it into the window-close event
 wait \$app
 SCRIPT
-timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" bash "$work/first.sh" ||
+in_display "$work/first.sh" ||
   { cat "$work/first.out"; echo "the first launch failed"; exit 1; }
 cat "$work/first.out"
 grep -q 'ConsentFormListener - onConsentFormClosed, consentStatus - PERSONALIZED' "$work/first.out" ||
@@ -56,7 +50,7 @@ kill -TERM \$app  # SDL turns it into the window-close event
 wait \$app
 SCRIPT
 set +e
-timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" bash "$work/second.sh"
+in_display "$work/second.sh"
 code=$?
 set -e
 cat "$work/second.out"

@@ -5,14 +5,8 @@
 # it is hidden, and drawing must go on once it is shown.
 #   sleeps_under_xvfb.sh ADDON_DESKTOP LSAN_SUPPRESSIONS
 set -euo pipefail
-binary=$1
-suppressions=$2
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/under_xvfb.sh" "$@"
 mkdir -p "$work/data"
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 
 cat >"$work/run.sh" <<SCRIPT
 set -u
@@ -33,7 +27,7 @@ kill -TERM \$app  # SDL turns it into the window-close event
 wait \$app
 SCRIPT
 set +e
-timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" bash "$work/run.sh"
+in_display "$work/run.sh"
 code=$?
 set -e
 cat "$work/run.out"

@@ -4,11 +4,7 @@
 # unknown scene with 2.
 #   smoke_under_xvfb.sh ADDON_DESKTOP LSAN_SUPPRESSIONS
 set -euo pipefail
-binary=$1
-suppressions=$2
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/under_xvfb.sh" "$@"
 mkdir -p "$work/assets" "$work/data"
 
 set +e
@@ -27,14 +23,11 @@ if [ "$unknown" -ne 2 ] || ! grep -q 'scene 7 is not registered (known: .*90' "$
   echo "an unknown scene gave exit code $unknown:"; cat "$work/scene.out"; exit 1
 fi
 
-# The software renderer keeps Mesa out of the process: its driver is unloaded before the leak
-# check runs and its allocations would read as leaks with no module to suppress them by.
+cat >"$work/run.sh" <<SCRIPT
+"$binary" --scene 90 --assets "$work/assets" --data "$work/data" --quit-after-frames 20
+SCRIPT
 set +e
-SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
-  LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
-  timeout 60 xvfb-run -a -s "-screen 0 720x1280x24" \
-  "$binary" --scene 90 --assets "$work/assets" --data "$work/data" --quit-after-frames 20 \
-  >"$work/run.out" 2>&1
+in_display "$work/run.sh" >"$work/run.out" 2>&1
 code=$?
 set -e
 cat "$work/run.out"
