@@ -826,48 +826,9 @@ engine::Result<JavaValue> JniBridge::call_method(JavaHandle object, const std::s
     return self.error();
   }
   const jobject target = self.value()->ref.get();
-  const std::string where = self.value()->class_name + "." + name;
-  LocalRef cls(env_, env_->GetObjectClass(target));
-  auto method =
-      pick(cls.as<jclass>(), self.value()->class_name, MemberKind::Method, name, result, args);
-  if (!method) {
-    return method.error();
-  }
-  const jmethodID id = env_->FromReflectedMethod(method.value().get());
-  ENGINE_TRY(check(where));
-  std::vector<LocalRef> strings;
-  auto values = to_jvalues(args, strings, where);
-  if (!values) {
-    return values.error();
-  }
-  const jvalue* v = values.value().data();
-  JavaValue out;
-  out.type = result;
-  switch (result) {
-    case JavaType::Void:
-      env_->CallVoidMethodA(target, id, v);
-      break;
-    case JavaType::Bool:
-      out.value = env_->CallBooleanMethodA(target, id, v) == JNI_TRUE;
-      break;
-    case JavaType::Int:
-      out.value = static_cast<int>(env_->CallIntMethodA(target, id, v));
-      break;
-    case JavaType::Long:
-      out.value = static_cast<std::int64_t>(env_->CallLongMethodA(target, id, v));
-      break;
-    case JavaType::Double:
-      out.value = static_cast<double>(env_->CallDoubleMethodA(target, id, v));
-      break;
-    case JavaType::String:
-    case JavaType::Object: {
-      LocalRef returned(env_, env_->CallObjectMethodA(target, id, v));
-      ENGINE_TRY(check(where));
-      return to_result(std::move(returned), result, where);
-    }
-  }
-  ENGINE_TRY(check(where));
-  return out;
+  const LocalRef cls(env_, env_->GetObjectClass(target));
+  return invoke(target, cls.as<jclass>(), self.value()->class_name, MemberKind::Method, name,
+                result, args);
 }
 
 engine::Result<JavaValue> JniBridge::call_static_method(JavaHandle cls, const std::string& name,
@@ -881,9 +842,15 @@ engine::Result<JavaValue> JniBridge::call_static_method(JavaHandle cls, const st
   if (!owner) {
     return owner.error();
   }
-  const auto jcls = owner.value()->ref.as<jclass>();
-  const std::string where = owner.value()->class_name + "." + name;
-  auto method = pick(jcls, owner.value()->class_name, MemberKind::StaticMethod, name, result, args);
+  return invoke(nullptr, owner.value()->ref.as<jclass>(), owner.value()->class_name,
+                MemberKind::StaticMethod, name, result, args);
+}
+
+engine::Result<JavaValue> JniBridge::invoke(jobject target, jclass cls, const std::string& owner,
+                                            MemberKind kind, const std::string& name,
+                                            JavaType result, const JavaArgs& args) {
+  const std::string where = owner + "." + name;
+  auto method = pick(cls, owner, kind, name, result, args);
   if (!method) {
     return method.error();
   }
@@ -895,27 +862,33 @@ engine::Result<JavaValue> JniBridge::call_static_method(JavaHandle cls, const st
     return values.error();
   }
   const jvalue* v = values.value().data();
+  const bool on_class = kind == MemberKind::StaticMethod;
   JavaValue out;
   out.type = result;
   switch (result) {
     case JavaType::Void:
-      env_->CallStaticVoidMethodA(jcls, id, v);
+      on_class ? env_->CallStaticVoidMethodA(cls, id, v) : env_->CallVoidMethodA(target, id, v);
       break;
     case JavaType::Bool:
-      out.value = env_->CallStaticBooleanMethodA(jcls, id, v) == JNI_TRUE;
+      out.value = (on_class ? env_->CallStaticBooleanMethodA(cls, id, v)
+                            : env_->CallBooleanMethodA(target, id, v)) == JNI_TRUE;
       break;
     case JavaType::Int:
-      out.value = static_cast<int>(env_->CallStaticIntMethodA(jcls, id, v));
+      out.value = static_cast<int>(on_class ? env_->CallStaticIntMethodA(cls, id, v)
+                                            : env_->CallIntMethodA(target, id, v));
       break;
     case JavaType::Long:
-      out.value = static_cast<std::int64_t>(env_->CallStaticLongMethodA(jcls, id, v));
+      out.value = static_cast<std::int64_t>(on_class ? env_->CallStaticLongMethodA(cls, id, v)
+                                                     : env_->CallLongMethodA(target, id, v));
       break;
     case JavaType::Double:
-      out.value = static_cast<double>(env_->CallStaticDoubleMethodA(jcls, id, v));
+      out.value = static_cast<double>(on_class ? env_->CallStaticDoubleMethodA(cls, id, v)
+                                               : env_->CallDoubleMethodA(target, id, v));
       break;
     case JavaType::String:
     case JavaType::Object: {
-      LocalRef returned(env_, env_->CallStaticObjectMethodA(jcls, id, v));
+      LocalRef returned(env_, on_class ? env_->CallStaticObjectMethodA(cls, id, v)
+                                       : env_->CallObjectMethodA(target, id, v));
       ENGINE_TRY(check(where));
       return to_result(std::move(returned), result, where);
     }

@@ -163,6 +163,11 @@ class JniBridge final : public JavaBridge {
                                                  std::vector<LocalRef>& strings,
                                                  const std::string& where);
   engine::Result<JavaValue> to_result(LocalRef object, JavaType type, const std::string& where);
+  // Picks the method and calls it: a static one on `cls`, an instance one on `target` (of class
+  // `cls`), through the JNI function of the result's type.
+  engine::Result<JavaValue> invoke(jobject target, jclass cls, const std::string& owner,
+                                   MemberKind kind, const std::string& name, JavaType result,
+                                   const JavaArgs& args);
 
   JavaVM* vm_ = nullptr;
   JNIEnv* env_ = nullptr;
