@@ -41,6 +41,41 @@ int wait_milliseconds(engine::Ticks ticks) {
   return static_cast<int>((std::min(ticks, kLongest) + 999) / 1000);
 }
 
+// The pointer's step to a sheet; whether the sheet took it (it takes all while open).
+template <typename Sheet>
+bool to_sheet(Sheet& sheet, DesktopHost::PointerStep step, engine::Vec2 canvas_point) {
+  switch (step) {
+    case DesktopHost::PointerStep::Press:
+      return sheet.press(canvas_point);
+    case DesktopHost::PointerStep::Move:
+      sheet.move(canvas_point);
+      return sheet.is_open();
+    case DesktopHost::PointerStep::Release:
+      return sheet.release(canvas_point);
+  }
+  return false;
+}
+
+// An open sheet over everything, its pressed control drawn pressed.
+template <typename Sheet>
+void draw_sheet(const Sheet& sheet, engine::Engine& engine, engine::render::Renderer& renderer) {
+  if (!sheet.is_open()) {
+    return;
+  }
+  const auto picture = sheet.picture();
+  engine::Scene layer(engine, -1);  // never loaded: only drawn
+  add_to_layer(picture, layer);
+  engine::render::DrawState state;
+  const auto pressed = sheet.pressed();
+  for (const auto& part : picture) {
+    if (pressed != decltype(pressed)::None && part.control == pressed) {
+      state.pressed = layer.find(part.name);
+      break;
+    }
+  }
+  renderer.draw_over(layer, state);
+}
+
 }  // namespace
 
 void wake_loop() {
@@ -247,34 +282,8 @@ void DesktopHost::pointer(PointerStep step, engine::Vec2 point) {
   // The share sheet, a chooser over the whole app, takes the pointer while it is open; then the
   // overlay, which passes on to the scene what is not its own.
   const engine::Vec2 canvas_point = vp.to_canvas(point);
-  bool sheet = false;
-  if (outcome_sheet_.is_open()) {
-    switch (step) {
-      case PointerStep::Press:
-        sheet = outcome_sheet_.press(canvas_point);
-        break;
-      case PointerStep::Move:
-        sheet = true;
-        outcome_sheet_.move(canvas_point);
-        break;
-      case PointerStep::Release:
-        sheet = outcome_sheet_.release(canvas_point);
-        break;
-    }
-  } else {
-    switch (step) {
-      case PointerStep::Press:
-        sheet = share_sheet_.press(canvas_point);
-        break;
-      case PointerStep::Move:
-        sheet = share_sheet_.is_open();
-        share_sheet_.move(canvas_point);
-        break;
-      case PointerStep::Release:
-        sheet = share_sheet_.release(canvas_point);
-        break;
-    }
-  }
+  const bool sheet = outcome_sheet_.is_open() ? to_sheet(outcome_sheet_, step, canvas_point)
+                                              : to_sheet(share_sheet_, step, canvas_point);
   input_pending_ = true;
   redraw_ = true;
   if (sheet) {
@@ -397,34 +406,8 @@ void DesktopHost::draw() {
   }
   sdl_->scene_renderer->draw(scene, state);
   overlay_->draw(*sdl_->scene_renderer);
-  if (share_sheet_.is_open()) {
-    const ShareSheetPicture picture = share_sheet_.picture();
-    engine::Scene layer(engine(), -1);  // never loaded: only drawn
-    add_to_layer(picture, layer);
-    engine::render::DrawState sheet_state;
-    const ShareSheetControl pressed = share_sheet_.pressed();
-    for (const ShareSheetPart& part : picture) {
-      if (pressed != ShareSheetControl::None && part.control == pressed) {
-        sheet_state.pressed = layer.find(part.name);
-        break;
-      }
-    }
-    sdl_->scene_renderer->draw_over(layer, sheet_state);
-  }
-  if (outcome_sheet_.is_open()) {
-    const OutcomeSheetPicture picture = outcome_sheet_.picture();
-    engine::Scene layer(engine(), -1);  // never loaded: only drawn
-    add_to_layer(picture, layer);
-    engine::render::DrawState sheet_state;
-    const OutcomeControl pressed = outcome_sheet_.pressed();
-    for (const OutcomeSheetPart& part : picture) {
-      if (pressed != OutcomeControl::None && part.control == pressed) {
-        sheet_state.pressed = layer.find(part.name);
-        break;
-      }
-    }
-    sdl_->scene_renderer->draw_over(layer, sheet_state);
-  }
+  draw_sheet(share_sheet_, engine(), *sdl_->scene_renderer);
+  draw_sheet(outcome_sheet_, engine(), *sdl_->scene_renderer);
   SDL_RenderPresent(sdl_->renderer.get());
   ++pictures_;
   redraw_ = false;

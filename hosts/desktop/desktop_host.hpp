@@ -57,6 +57,8 @@ class DesktopHost {
 
   std::uint64_t frames() const { return frames_; }
 
+  enum class PointerStep { Press, Move, Release };
+
  private:
   struct Sdl;
 
@@ -67,7 +69,6 @@ class DesktopHost {
   // After each frame: whether the scene or the SDKs' screens now look different.
   void note_changes();
   void handle(const SDL_Event& event);
-  enum class PointerStep { Press, Move, Release };
   // The primary pointer at a point in the renderer's pixels.
   void pointer(PointerStep step, engine::Vec2 point);
   // Something holds a press: the scene's pointer or a layer over it.

@@ -171,7 +171,7 @@ OutcomeSheet::OutcomeSheet(Clipboard clipboard, FolderOpener open_folder)
 
 void OutcomeSheet::show(OutcomeSheetState state) {
   state_ = std::move(state);
-  press_.cancel();
+  cancel();
 }
 
 void OutcomeSheet::show_installed(const std::string& language, const packs::ImportReport& report) {
@@ -234,35 +234,6 @@ OutcomeSheetPicture OutcomeSheet::picture() const {
   return state_ ? outcome_sheet_picture(*state_) : OutcomeSheetPicture{};
 }
 
-bool OutcomeSheet::press(engine::Vec2 canvas_point) {
-  if (!state_) {
-    return false;
-  }
-  press_.press(control_at(picture(), canvas_point));
-  return true;
-}
-
-void OutcomeSheet::move(engine::Vec2 canvas_point) {
-  if (state_) {
-    press_.move(control_at(picture(), canvas_point));
-  }
-}
-
-bool OutcomeSheet::release(engine::Vec2 canvas_point) {
-  if (!state_) {
-    press_.cancel();
-    return false;
-  }
-  if (const auto control = press_.release(control_at(picture(), canvas_point))) {
-    act(*control);
-  }
-  return true;
-}
-
-OutcomeControl OutcomeSheet::pressed() const {
-  return press_.shown();
-}
-
 bool OutcomeSheet::back_key() {
   if (!state_) {
     return false;
@@ -303,7 +274,7 @@ void OutcomeSheet::act(OutcomeControl control) {
     case OutcomeControl::Dismiss:
       tell("outcome.close");
       state_.reset();
-      press_.cancel();
+      cancel();
       break;
     case OutcomeControl::None:
     case OutcomeControl::Blocker:

@@ -49,7 +49,7 @@ using OutcomeSheetPicture = Picture<OutcomeControl>;
 OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state);
 void add_to_layer(const OutcomeSheetPicture& picture, engine::Scene& layer);
 
-class OutcomeSheet {
+class OutcomeSheet : public SheetPointer<OutcomeSheet, OutcomeControl> {
  public:
   using Clipboard = std::function<engine::Result<void>(const std::string& text)>;
   using FolderOpener = std::function<engine::Result<void>(const std::string& folder)>;
@@ -68,22 +68,16 @@ class OutcomeSheet {
   const std::optional<OutcomeSheetState>& state() const { return state_; }
   OutcomeSheetPicture picture() const;
 
-  // The primary pointer, in canvas units; while open the sheet takes every press.
-  bool press(engine::Vec2 canvas_point);
-  void move(engine::Vec2 canvas_point);
-  bool release(engine::Vec2 canvas_point);
-  void cancel() { press_.cancel(); }
-  OutcomeControl pressed() const;
   bool back_key();
 
  private:
+  friend class SheetPointer<OutcomeSheet, OutcomeControl>;
   void show(OutcomeSheetState state);
   void act(OutcomeControl control);
 
   Clipboard clipboard_;
   FolderOpener open_folder_;
   std::optional<OutcomeSheetState> state_;
-  PressHold<OutcomeControl> press_;
 };
 
 }  // namespace desktop

@@ -123,4 +123,43 @@ class PressHold {
   bool over_ = false;
 };
 
+// The pointer of a sheet that takes every touch while it is open (the share sheet, the outcome
+// sheets): a press held on one control acts, through the sheet's act(Control), when it is let go
+// over that same control. `Sheet` derives from it and gives is_open(), picture() and act().
+template <typename Sheet, typename Control>
+class SheetPointer {
+ public:
+  // The primary pointer, in canvas units. While the sheet is open it takes every press (true);
+  // a tap is a press and a release on the same control.
+  bool press(engine::Vec2 canvas_point) {
+    if (!sheet().is_open()) {
+      return false;
+    }
+    press_.press(control_at(sheet().picture(), canvas_point));
+    return true;
+  }
+  void move(engine::Vec2 canvas_point) {
+    if (sheet().is_open()) {
+      press_.move(control_at(sheet().picture(), canvas_point));
+    }
+  }
+  bool release(engine::Vec2 canvas_point) {
+    if (!sheet().is_open()) {
+      press_.cancel();
+      return false;
+    }
+    if (const auto control = press_.release(control_at(sheet().picture(), canvas_point))) {
+      sheet().act(*control);
+    }
+    return true;
+  }
+  void cancel() { press_.cancel(); }
+  // The control drawn pressed: the one pressed, while the pointer is still over it.
+  Control pressed() const { return press_.shown(); }
+
+ private:
+  Sheet& sheet() { return static_cast<Sheet&>(*this); }
+  PressHold<Control> press_;
+};
+
 }  // namespace desktop

@@ -126,40 +126,11 @@ void ShareSheet::open(std::string text, std::string title) {
   state_->title = std::move(title);
   state_->language = phone_language();
   // A press made on the sheet before does not carry over to the new one.
-  press_.cancel();
+  cancel();
 }
 
 ShareSheetPicture ShareSheet::picture() const {
   return state_ ? share_sheet_picture(*state_) : ShareSheetPicture{};
-}
-
-bool ShareSheet::press(engine::Vec2 canvas_point) {
-  if (!state_) {
-    return false;
-  }
-  press_.press(control_at(picture(), canvas_point));
-  return true;
-}
-
-void ShareSheet::move(engine::Vec2 canvas_point) {
-  if (state_) {
-    press_.move(control_at(picture(), canvas_point));
-  }
-}
-
-bool ShareSheet::release(engine::Vec2 canvas_point) {
-  if (!state_) {
-    press_.cancel();
-    return false;
-  }
-  if (const auto control = press_.release(control_at(picture(), canvas_point))) {
-    act(*control);
-  }
-  return true;
-}
-
-ShareSheetControl ShareSheet::pressed() const {
-  return press_.shown();
 }
 
 bool ShareSheet::back_key() {
@@ -200,7 +171,7 @@ void ShareSheet::act(ShareSheetControl control) {
 
 void ShareSheet::close() {
   state_.reset();
-  press_.cancel();
+  cancel();
 }
 
 engine::Result<void> sdl_clipboard(const std::string& text) {

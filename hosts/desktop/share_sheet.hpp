@@ -60,7 +60,7 @@ void add_to_layer(const ShareSheetPicture& picture, engine::Scene& layer);
 
 // The sheet over a running app: opened by the share chooser, takes the pointer and the back key
 // while open, copies through the host's clipboard.
-class ShareSheet {
+class ShareSheet : public SheetPointer<ShareSheet, ShareSheetControl> {
  public:
   using Clipboard = std::function<engine::Result<void>(const std::string& text)>;
   explicit ShareSheet(Clipboard clipboard);
@@ -74,25 +74,16 @@ class ShareSheet {
   const std::optional<ShareSheetState>& state() const { return state_; }
   ShareSheetPicture picture() const;
 
-  // The primary pointer, in canvas units. While the sheet is open it takes every press (true);
-  // a tap is a press and a release on the same control.
-  bool press(engine::Vec2 canvas_point);
-  void move(engine::Vec2 canvas_point);
-  bool release(engine::Vec2 canvas_point);
-  void cancel() { press_.cancel(); }
-  // The control drawn pressed: the one pressed, while the pointer is still over it.
-  ShareSheetControl pressed() const;
-
   // The back key closes the sheet, as on a phone; true when the sheet took it.
   bool back_key();
 
  private:
+  friend class SheetPointer<ShareSheet, ShareSheetControl>;
   void act(ShareSheetControl control);
   void close();
 
   Clipboard clipboard_;
   std::optional<ShareSheetState> state_;
-  PressHold<ShareSheetControl> press_;
 };
 
 // SDL's clipboard (needs SDL's video subsystem); its error text when it refuses.
