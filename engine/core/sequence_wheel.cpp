@@ -25,17 +25,25 @@ void TimingWheel::insert(const Entry& entry) {
   place(entry);
 }
 
-TimingWheel::Block* TimingWheel::new_block() {
-  if (!free_) {
-    chunks_.push_back(std::make_unique<Block[]>(kBlocksPerChunk));
-    Block* chunk = chunks_.back().get();
-    for (std::size_t i = 0; i < kBlocksPerChunk; ++i) {
-      chunk[i].next = free_;
-      free_ = &chunk[i];
+TimingWheel::Block* TimingWheel::new_block(bool small) {
+  Block*& list = small ? free_small_ : free_large_;
+  if (!list) {
+    const auto carve = [&list](auto* chunk, std::uint32_t capacity) {
+      for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
+        chunk[i].header = {list, 0, capacity};
+        list = &chunk[i].header;
+      }
+    };
+    if (small) {
+      small_chunks_.push_back(std::make_unique<SmallBlock[]>(kBlocksPerChunk));
+      carve(small_chunks_.back().get(), kSmallEntries);
+    } else {
+      large_chunks_.push_back(std::make_unique<LargeBlock[]>(kBlocksPerChunk));
+      carve(large_chunks_.back().get(), kLargeEntries);
     }
   }
-  Block* block = free_;
-  free_ = block->next;
+  Block* block = list;
+  list = block->next;
   block->count = 0;
   return block;
 }
@@ -43,20 +51,19 @@ TimingWheel::Block* TimingWheel::new_block() {
 void TimingWheel::free_chain(Block* chain) {
   while (chain) {
     Block* next = chain->next;
-    chain->next = free_;
-    free_ = chain;
+    free_block(chain);
     chain = next;
   }
 }
 
 void TimingWheel::push(Block*& chain, const Entry& entry) {
   // Entries of a slot have no order, so a full head block gets a new one in front of it.
-  if (!chain || chain->count == kBlockEntries) {
-    Block* block = new_block();
+  if (!chain || chain->count == chain->capacity) {
+    Block* block = new_block(!chain);
     block->next = chain;
     chain = block;
   }
-  chain->entries[chain->count++] = entry;
+  entries(chain)[chain->count++] = entry;
 }
 
 void TimingWheel::place(const Entry& entry) {
@@ -71,8 +78,8 @@ void TimingWheel::place(const Entry& entry) {
 void TimingWheel::take_slot(int level, int slot, std::vector<Entry>& out) {
   Block* chain = std::exchange(head(level, slot), nullptr);
   occupied_[level].reset(slot);
-  for (const Block* block = chain; block; block = block->next) {
-    out.insert(out.end(), block->entries, block->entries + block->count);
+  for (Block* block = chain; block; block = block->next) {
+    out.insert(out.end(), entries(block), entries(block) + block->count);
     count_ -= block->count;
   }
   free_chain(chain);
@@ -123,8 +130,9 @@ void TimingWheel::take_due(Ticks now, std::vector<Entry>& out) {
       if (next) {
         __builtin_prefetch(next);
       }
+      const Entry* held = entries(chain);
       for (std::uint32_t i = 0; i < chain->count; ++i) {
-        const Entry& entry = chain->entries[i];
+        const Entry& entry = held[i];
         if (entry.due <= now) {
           out.push_back(entry);
           --count_;
@@ -132,8 +140,7 @@ void TimingWheel::take_due(Ticks now, std::vector<Entry>& out) {
           place(entry);
         }
       }
-      chain->next = free_;
-      free_ = chain;
+      free_block(chain);
       chain = next;
     }
   }

@@ -101,18 +101,43 @@ class TimingWheel {
   // so the wheel's memory is about the size of what it holds and mostly warm (a vector per slot
   // keeps the storage it once grew to: at a hundred thousand sleeping, megabytes that are cold by
   // the time the slot comes round again).
-  static constexpr std::size_t kBlockEntries = 10;  // 256 bytes: many slots hold a few
+  // A slot's first block holds two entries in one cache line, the later ones 42 in 1 KiB: most
+  // near slots hold one or two (a thousand of them a millisecond wide), the far ones thousands,
+  // which are then read through a short chain of long blocks.
   struct Block {
     Block* next;
     std::uint32_t count;
-    Entry entries[kBlockEntries];
+    std::uint32_t capacity;
   };
-  static constexpr std::size_t kBlocksPerChunk = 256;
+  static constexpr std::uint32_t kSmallEntries = 2;
+  static constexpr std::uint32_t kLargeEntries = 42;
+  struct alignas(64) SmallBlock {
+    Block header;
+    Entry entries[kSmallEntries];
+  };
+  struct alignas(64) LargeBlock {
+    Block header;
+    Entry entries[kLargeEntries];
+  };
+  static_assert(sizeof(SmallBlock) == 64 && sizeof(LargeBlock) == 1024);
+  static constexpr std::size_t kBlocksPerChunk = 64;
+
+  static Entry* entries(Block* block) {
+    // Both kinds are standard-layout with the header first, so the header's address is theirs.
+    return block->capacity == kSmallEntries ? reinterpret_cast<SmallBlock*>(block)->entries
+                                            : reinterpret_cast<LargeBlock*>(block)->entries;
+  }
 
   // Places an entry due after time_.
   void place(const Entry& entry);
   void push(Block*& chain, const Entry& entry);
-  Block* new_block();
+  Block* new_block(bool small);
+  // Hands a block back; the next push of its kind reuses it first, while it is warm.
+  void free_block(Block* block) {
+    Block*& list = block->capacity == kSmallEntries ? free_small_ : free_large_;
+    block->next = list;
+    list = block;
+  }
   void free_chain(Block* chain);
   // Moves every entry of the slot to `out` and empties it.
   void take_slot(int level, int slot, std::vector<Entry>& out);
@@ -122,9 +147,11 @@ class TimingWheel {
   // The chain of each slot, level after level (on the heap: 56 KiB).
   std::unique_ptr<Block*[]> heads_ = std::make_unique<Block*[]>(kLevels * kSlots);
   std::array<Occupied, kLevels> occupied_{};
-  std::vector<Entry> ready_;                      // due at or before time_
-  std::vector<std::unique_ptr<Block[]>> chunks_;  // every block, owned
-  Block* free_ = nullptr;                         // blocks not in a slot, last freed first
+  std::vector<Entry> ready_;                                 // due at or before time_
+  std::vector<std::unique_ptr<SmallBlock[]>> small_chunks_;  // every block, owned
+  std::vector<std::unique_ptr<LargeBlock[]>> large_chunks_;
+  Block* free_small_ = nullptr;  // blocks not in a slot
+  Block* free_large_ = nullptr;
   std::size_t count_ = 0;
   Ticks time_ = 0;
   std::optional<Ticks> earliest_;
@@ -155,8 +182,9 @@ std::optional<Ticks> TimingWheel::earliest(Live live) {
       const int slot = occupied_[level].first();
       Block* chain = std::exchange(head(level, slot), nullptr);
       while (chain) {
+        const Entry* held = entries(chain);
         for (std::uint32_t i = 0; i < chain->count; ++i) {
-          const Entry& entry = chain->entries[i];
+          const Entry& entry = held[i];
           if (live(entry)) {
             push(head(level, slot), entry);
             if (!best || entry.due < *best) {
@@ -167,8 +195,7 @@ std::optional<Ticks> TimingWheel::earliest(Live live) {
           }
         }
         Block* next = chain->next;
-        chain->next = free_;  // read through; the next push may reuse it
-        free_ = chain;
+        free_block(chain);  // read through; the next push may reuse it
         chain = next;
       }
       if (!head(level, slot)) {
