@@ -1,12 +1,40 @@
 #!/usr/bin/env bash
-# The desktop app under a virtual display draws only while its window can be seen: on the
-# start-up screen, whose "Loading..." changes every half second, the window is unmapped (as a
-# minimised or hidden window is) for three seconds and mapped again. Nothing may be drawn while
-# it is hidden, and drawing must go on once it is shown.
+# The desktop app under a virtual display sleeps while nothing happens and draws only while its
+# window can be seen. First, on the smoke scene, whose filling bar is done after a second, its
+# main thread must not wake at all for three seconds. Then, on the start-up screen, whose
+# "Loading..." changes every half second, the window is unmapped (as a minimised or hidden window
+# is) for three seconds and mapped again: nothing may be drawn while it is hidden, and drawing
+# must go on once it is shown.
 #   sleeps_under_xvfb.sh ADDON_DESKTOP LSAN_SUPPRESSIONS
 set -euo pipefail
 source "$(dirname "$0")/under_xvfb.sh" "$@"
 mkdir -p "$work/data"
+
+mkdir -p "$work/smoke_assets" "$work/smoke_data"
+cat >"$work/idle.sh" <<SCRIPT
+set -u
+"$binary" --scene 90 --assets "$work/smoke_assets" --data "$work/smoke_data" >"$work/idle.out" 2>&1 &
+app=\$!
+sleep 3
+before=\$(awk '/^voluntary_ctxt_switches/ {print \$2}' /proc/\$app/task/\$app/status)
+sleep 3
+after=\$(awk '/^voluntary_ctxt_switches/ {print \$2}' /proc/\$app/task/\$app/status)
+echo "\$((after - before))" >"$work/idle.wakeups"
+kill -TERM \$app
+wait \$app
+SCRIPT
+set +e
+in_display "$work/idle.sh"
+code=$?
+set -e
+if [ "$code" -ne 0 ]; then
+  cat "$work/idle.out"; echo "the idle run failed with $code"; exit 1
+fi
+wakeups=$(cat "$work/idle.wakeups")
+if [ "$wakeups" -gt 1 ]; then
+  echo "the main thread woke $wakeups times in 3 s with nothing to do"; exit 1
+fi
+echo "desktop sleeps while idle: ok ($wakeups wake-ups in 3 s)"
 
 cat >"$work/run.sh" <<SCRIPT
 set -u
