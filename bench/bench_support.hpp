@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -33,6 +34,62 @@ inline constexpr std::size_t kMiB = std::size_t{1} << 20;
   std::exit(1);
 }
 
+// The options of the benchmarks that time whole runs: --runs N, --dir FOLDER, and the flags
+// (--verbose, --keep, --with-1g) and folder options (--source-dir FOLDER) a benchmark takes. A
+// word it does not take prints its usage and exits with 2.
+struct RunOptions {
+  int runs = 9;
+  std::string dir = ".";
+  std::vector<std::string> flags;    // taken, "--verbose"
+  std::vector<std::string> folders;  // taken, "--source-dir"
+  std::vector<std::string> given;    // the flags given
+  std::vector<std::pair<std::string, std::string>> folder_values;
+
+  bool has(const std::string& flag) const {
+    return std::find(given.begin(), given.end(), flag) != given.end();
+  }
+  std::string folder(const std::string& option) const {
+    for (const auto& [name, value] : folder_values) {
+      if (name == option) {
+        return value;
+      }
+    }
+    return {};
+  }
+};
+
+// `taken` holds the defaults and the flags and folder options the benchmark takes.
+inline RunOptions read_run_options(int argc, char** argv, const std::string& program,
+                                   RunOptions taken) {
+  const auto takes = [](const std::vector<std::string>& list, const std::string& word) {
+    return std::find(list.begin(), list.end(), word) != list.end();
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--runs" && i + 1 < argc) {
+      taken.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--dir" && i + 1 < argc) {
+      taken.dir = argv[++i];
+    } else if (takes(taken.folders, arg) && i + 1 < argc) {
+      taken.folder_values.emplace_back(arg, argv[++i]);
+    } else if (takes(taken.flags, arg)) {
+      taken.given.push_back(arg);
+    } else {
+      std::string usage = "usage: " + program + " [--runs N] [--dir FOLDER]";
+      for (const std::string& folder : taken.folders) {
+        usage += " [" + folder + " FOLDER]";
+      }
+      for (const std::string& flag : taken.flags) {
+        usage += " [" + flag + "]";
+      }
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s\n", usage.c_str());
+      std::exit(2);
+    }
+  }
+  return taken;
+}
+
 // The options both copy benchmarks take; --source-dir only where `with_source_dir`.
 struct CopyOptions {
   bool with_1g = false;
@@ -44,25 +101,13 @@ struct CopyOptions {
 
 inline CopyOptions parse_copy_options(int argc, char** argv, const std::string& program,
                                       bool with_source_dir) {
-  CopyOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--with-1g") {
-      options.with_1g = true;
-    } else if (arg == "--verbose") {
-      options.verbose = true;
-    } else if (arg == "--runs" && i + 1 < argc) {
-      options.runs = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--dir" && i + 1 < argc) {
-      options.dir = argv[++i];
-    } else if (with_source_dir && arg == "--source-dir" && i + 1 < argc) {
-      options.source_dir = argv[++i];
-    } else {
-      die(program, "usage: " + program + " [--with-1g] [--runs N] [--dir FOLDER]" +
-                       (with_source_dir ? " [--source-dir FOLDER]" : "") + " [--verbose]");
-    }
+  RunOptions taken{.flags = {"--with-1g", "--verbose"}};
+  if (with_source_dir) {
+    taken.folders = {"--source-dir"};
   }
-  return options;
+  const RunOptions read = read_run_options(argc, argv, program, std::move(taken));
+  return {read.has("--with-1g"), read.has("--verbose"), read.runs, read.dir,
+          read.folder("--source-dir")};
 }
 
 // A /proc/self/status field in KiB ("VmRSS", "VmHWM"); -1 when there is none.

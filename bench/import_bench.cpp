@@ -110,21 +110,11 @@ double time_unzip(const std::string& archive, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 7;
-  std::string dir = ".";
-  bool keep = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--dir" && i + 1 < argc) {
-      dir = argv[++i];
-    } else if (arg == "--keep") {
-      keep = true;
-    } else {
-      bench::die(kProgram, "usage: import_bench [--runs N] [--dir FOLDER] [--keep]");
-    }
-  }
+  const bench::RunOptions options =
+      bench::read_run_options(argc, argv, kProgram, {.runs = 7, .flags = {"--keep"}});
+  const int runs = options.runs;
+  const std::string& dir = options.dir;
+  const bool keep = options.has("--keep");
   const fs::path work = fs::path(dir) / "import_bench.tmp";
   fs::remove_all(work);
   fs::create_directories(work);

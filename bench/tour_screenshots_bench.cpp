@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_handles.hpp"
 #include "hosts/headless/headless_host.hpp"
@@ -96,22 +97,14 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 5;
-  fs::path dir = fs::temp_directory_path() / "tour_screenshots_bench";
-  bool verbose = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--dir" && i + 1 < argc) {
-      dir = argv[++i];
-    } else if (arg == "--verbose") {
-      verbose = true;
-    } else {
-      std::fprintf(stderr, "usage: tour_screenshots_bench [--runs N] [--dir FOLDER] [--verbose]\n");
-      return 2;
-    }
-  }
+  const bench::RunOptions options = bench::read_run_options(
+      argc, argv, "tour_screenshots_bench",
+      {.runs = 5,
+       .dir = (fs::temp_directory_path() / "tour_screenshots_bench").string(),
+       .flags = {"--verbose"}});
+  const int runs = options.runs;
+  const fs::path dir = options.dir;
+  const bool verbose = options.has("--verbose");
   const fs::path now_folder = dir / "now";
   const fs::path before_folder = dir / "before";
   std::vector<double> now_times, before_times, ratios;
