@@ -15,14 +15,6 @@ using engine::Color;
 
 constexpr float kWidth = kPictureCanvasWidth;
 constexpr float kHeight = kPictureCanvasHeight;
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr Color kPanel = Color::rgb(0xFA, 0xFA, 0xFA);
-constexpr Color kTextBox = Color::rgb(0xEC, 0xEC, 0xEC);
-constexpr Color kInk = Color::rgb(0x20, 0x20, 0x20);
-constexpr Color kMutedInk = Color::rgb(0x5F, 0x63, 0x68);
-constexpr Color kAccent = Color::rgb(0x1A, 0x73, 0xE8);
-constexpr Color kFailureInk = Color::rgb(0xC5, 0x22, 0x1F);
-constexpr Color kSecondaryButton = Color::rgb(0xDA, 0xDC, 0xE0);
 // The title's band tells the outcome at a glance: green installed, grey already there, red
 // refused, amber where the person has something left to do.
 constexpr Color kInstalled = Color::rgb(0x1E, 0x8E, 0x3E);
@@ -95,12 +87,12 @@ OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
   };
 
   OutcomeSheetPart& dim = add("outcomeDim", {kWidth / 2.0f, kHeight / 2.0f}, {kWidth, kHeight});
-  dim.fill = kDim;
+  dim.fill = sheet_colour::kDim;
   dim.control = OutcomeControl::Dismiss;
 
   OutcomeSheetPart& panel =
       add("outcomePanel", {kWidth / 2.0f, kPanelHeight / 2.0f}, {kWidth, kPanelHeight});
-  panel.fill = kPanel;
+  panel.fill = sheet_colour::kPanel;
   panel.control = OutcomeControl::Blocker;
 
   OutcomeSheetPart& band = add("outcomeBand", {kWidth / 2.0f, top - 12.0f}, {kWidth, 24.0f});
@@ -116,21 +108,21 @@ OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
   OutcomeSheetPart& body = add("outcomeBody", {kWidth / 2.0f, top - (boxed ? 270.0f : 340.0f)},
                                {inner, boxed ? 230.0f : 370.0f});
   body.text = state.body;
-  body.text_color = kInk;
+  body.text_color = sheet_colour::kInk;
   body.font_size = 38.0f;
 
   if (boxed) {
     OutcomeSheetPart& box = add("outcomeBoxed", {kWidth / 2.0f, top - 500.0f}, {inner, 170.0f});
-    box.fill = kTextBox;
+    box.fill = sheet_colour::kTextBox;
     box.text = state.boxed;
-    box.text_color = kInk;
+    box.text_color = sheet_colour::kInk;
     box.font_size = 32.0f;
   }
 
   if (!state.status.empty()) {
     OutcomeSheetPart& status = add("outcomeStatus", {kWidth / 2.0f, top - 640.0f}, {inner, 70.0f});
     status.text = state.status;
-    status.text_color = state.status_failed ? kFailureInk : kMutedInk;
+    status.text_color = state.status_failed ? sheet_colour::kFailureInk : sheet_colour::kMutedInk;
     status.font_size = 32.0f;
   }
 
@@ -146,9 +138,9 @@ OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
         button_name(control),
         {kMargin + width / 2.0f + static_cast<float>(i) * (width + gap), 110.0f}, {width, 130.0f});
     const bool main = i == 0 && count > 1;
-    button.fill = main ? kAccent : kSecondaryButton;
+    button.fill = main ? sheet_colour::kAccent : sheet_colour::kSecondaryButton;
     button.text = button_text(texts, control);
-    button.text_color = main ? Color::white() : kInk;
+    button.text_color = main ? Color::white() : sheet_colour::kInk;
     button.bold = main;
     button.font_size = count > 2 ? 36.0f : 44.0f;
     button.control = control;

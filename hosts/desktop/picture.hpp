@@ -19,6 +19,18 @@ namespace desktop {
 inline constexpr float kPictureCanvasWidth = 1080.0f;
 inline constexpr float kPictureCanvasHeight = 1920.0f;
 
+// The system sheets' palette (the share sheet, the outcome sheets), as a phone's own sheets look.
+namespace sheet_colour {
+inline constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.55f};  // over the app behind
+inline constexpr engine::Color kPanel = engine::Color::rgb(0xFA, 0xFA, 0xFA);
+inline constexpr engine::Color kTextBox = engine::Color::rgb(0xEC, 0xEC, 0xEC);
+inline constexpr engine::Color kInk = engine::Color::rgb(0x20, 0x20, 0x20);
+inline constexpr engine::Color kMutedInk = engine::Color::rgb(0x5F, 0x63, 0x68);
+inline constexpr engine::Color kAccent = engine::Color::rgb(0x1A, 0x73, 0xE8);
+inline constexpr engine::Color kFailureInk = engine::Color::rgb(0xC5, 0x22, 0x1F);
+inline constexpr engine::Color kSecondaryButton = engine::Color::rgb(0xDA, 0xDC, 0xE0);
+}  // namespace sheet_colour
+
 // One rectangle of a picture. `Control::None` parts only draw; parts with a control catch the
 // pointer.
 template <typename Control>

@@ -17,15 +17,6 @@ using engine::Color;
 using engine::render::kCanvasHeight;
 using engine::render::kCanvasWidth;
 
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr Color kPanel = Color::rgb(0xFA, 0xFA, 0xFA);
-constexpr Color kTextBox = Color::rgb(0xEC, 0xEC, 0xEC);
-constexpr Color kInk = Color::rgb(0x20, 0x20, 0x20);
-constexpr Color kMutedInk = Color::rgb(0x5F, 0x63, 0x68);
-constexpr Color kAccent = Color::rgb(0x1A, 0x73, 0xE8);
-constexpr Color kFailureInk = Color::rgb(0xC5, 0x22, 0x1F);
-constexpr Color kSecondaryButton = Color::rgb(0xDA, 0xDC, 0xE0);
-
 constexpr float kPanelHeight = 700.0f;
 constexpr float kMargin = 60.0f;
 
@@ -58,24 +49,24 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
 
   ShareSheetPart& dim =
       add("shareDim", {kCanvasWidth / 2.0f, kCanvasHeight / 2.0f}, {kCanvasWidth, kCanvasHeight});
-  dim.fill = kDim;
+  dim.fill = sheet_colour::kDim;
   dim.control = ShareSheetControl::Dismiss;
 
   ShareSheetPart& panel =
       add("sharePanel", {kCanvasWidth / 2.0f, kPanelHeight / 2.0f}, {kCanvasWidth, kPanelHeight});
-  panel.fill = kPanel;
+  panel.fill = sheet_colour::kPanel;
   panel.control = ShareSheetControl::Blocker;
 
   ShareSheetPart& title = add("shareTitle", {kCanvasWidth / 2.0f, top - 90.0f}, {inner, 90.0f});
   title.text = state.title;
-  title.text_color = kInk;
+  title.text_color = sheet_colour::kInk;
   title.font_size = 52.0f;
   title.bold = true;
 
   ShareSheetPart& text = add("shareText", {kCanvasWidth / 2.0f, top - 290.0f}, {inner, 260.0f});
-  text.fill = kTextBox;
+  text.fill = sheet_colour::kTextBox;
   text.text = shown_text(state.text);
-  text.text_color = kInk;
+  text.text_color = sheet_colour::kInk;
   text.font_size = 40.0f;
 
   if (state.copy != ShareSheetState::Copy::NotYet) {
@@ -84,7 +75,7 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
         add("shareStatus", {kCanvasWidth / 2.0f, top - 470.0f}, {inner, 70.0f});
     status.text = copied ? sheet_text(SheetText::LinkCopied, state.language)
                          : sheet_text(SheetText::CopyFailed, state.language, state.copy_error);
-    status.text_color = copied ? kMutedInk : kFailureInk;
+    status.text_color = copied ? sheet_colour::kMutedInk : sheet_colour::kFailureInk;
     status.font_size = 34.0f;
   }
 
@@ -92,7 +83,7 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
   const float button_y = 110.0f;
   ShareSheetPart& copy =
       add("shareCopy", {kMargin + button_width / 2.0f, button_y}, {button_width, 130.0f});
-  copy.fill = kAccent;
+  copy.fill = sheet_colour::kAccent;
   copy.text = sheet_text(SheetText::CopyLink, state.language);
   copy.text_color = Color::white();
   copy.bold = true;
@@ -101,9 +92,9 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
   ShareSheetPart& close =
       add("shareClose", {kCanvasWidth - kMargin - button_width / 2.0f, button_y},
           {button_width, 130.0f});
-  close.fill = kSecondaryButton;
+  close.fill = sheet_colour::kSecondaryButton;
   close.text = sheet_text(SheetText::Close, state.language);
-  close.text_color = kInk;
+  close.text_color = sheet_colour::kInk;
   close.control = ShareSheetControl::Close;
   return picture;
 }
