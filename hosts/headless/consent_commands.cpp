@@ -112,6 +112,14 @@ ParsedInfo parse_info(const Args& a) {
   return out;
 }
 
+// A status a person can answer the form with, as the first argument.
+std::optional<std::string> need_choice(const HeadlessHost&, const Args& a) {
+  if (!by_name(a[0], kChoices)) {
+    return a[0] + " is not PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void add_consent_commands(FlowRunner& runner) {
@@ -171,19 +179,13 @@ void add_consent_commands(FlowRunner& runner) {
                       "PARTLY_PERSONALIZED",
               .min_args = 1,
               .max_args = 1,
-              .check = [](const HeadlessHost&, const Args& a) -> Why {
-                if (!by_name(a[0], kChoices)) {
-                  return a[0] + " is not PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED";
+              .check = need_choice,
+              .run = [](HeadlessHost& h, const Args& a) {
+                if (h.consent().close_form(*by_name(a[0], kChoices))) {
+                  return Verdict::pass();
                 }
-                return std::nullopt;
-              },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    if (h.consent().close_form(*by_name(a[0], kChoices))) {
-                      return Verdict::pass();
-                    }
-                    return Verdict::fail("no consent form is on screen to close");
-                  }});
+                return Verdict::fail("no consent form is on screen to close");
+              }});
   // An answer from an earlier launch: the run starts with it stored, as a real manager would.
   runner.add({.name = "consent stored",
               .group = CommandGroup::Consent,
@@ -192,17 +194,11 @@ void add_consent_commands(FlowRunner& runner) {
                       "earlier (PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED): no form",
               .min_args = 1,
               .max_args = 1,
-              .check = [](const HeadlessHost&, const Args& a) -> Why {
-                if (!by_name(a[0], kChoices)) {
-                  return a[0] + " is not PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED";
-                }
-                return std::nullopt;
-              },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    h.consent().set_stored_status(*by_name(a[0], kChoices));
-                    return Verdict::pass();
-                  }});
+              .check = need_choice,
+              .run = [](HeadlessHost& h, const Args& a) {
+                h.consent().set_stored_status(*by_name(a[0], kChoices));
+                return Verdict::pass();
+              }});
   runner.add({.name = "expect consent-form",
               .group = CommandGroup::Consent,
               .usage = "expect consent-form shown|hidden",
