@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 extern char** environ;
 
@@ -64,14 +65,7 @@ engine::Result<pid_t> HandOffs::spawn(const std::string& target) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (rc == 0) {
-      std::thread([exits = exits_, pid] {
-        int status = 0;
-        pid_t r = 0;
-        do {
-          r = waitpid(pid, &status, 0);
-        } while (r < 0 && errno == EINTR);
-        // r == -1 (ECHILD): someone else reaped it; its outcome is unknown, take it as handled.
-        const bool succeeded = r < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      const auto ended = [exits = exits_, pid](bool succeeded) {
         {
           std::lock_guard lock(exits->mutex);
           exits->ended.emplace_back(pid, succeeded);
@@ -79,7 +73,22 @@ engine::Result<pid_t> HandOffs::spawn(const std::string& target) {
         if (exits->wake) {
           exits->wake();
         }
-      }).detach();
+      };
+      try {
+        std::thread([ended, pid] {
+          int status = 0;
+          pid_t r = 0;
+          do {
+            r = waitpid(pid, &status, 0);
+          } while (r < 0 && errno == EINTR);
+          // r == -1 (ECHILD): someone else reaped it; its outcome is unknown, take it as handled.
+          ended(r < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+        }).detach();
+      } catch (const std::system_error&) {
+        // No thread to wait with: the program runs on unwatched, taken as handled, so that
+        // nothing waits for it (it is reaped when we exit).
+        ended(true);
+      }
       return pid;
     }
     tried += (tried.empty() ? "" : ", ") + handler.front() + " (" + std::strerror(rc) + ")";
