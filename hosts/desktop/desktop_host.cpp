@@ -405,13 +405,12 @@ void DesktopHost::draw() {
     state.pressed = pointer_.pressed_button(*scene);
   }
   sdl_->scene_renderer->draw(scene, state);
-  overlay_->draw(*sdl_->scene_renderer);
+  drawn_overlay_ = overlay_->draw(*sdl_->scene_renderer);
   draw_sheet(share_sheet_, engine(), *sdl_->scene_renderer);
   draw_sheet(outcome_sheet_, engine(), *sdl_->scene_renderer);
   SDL_RenderPresent(sdl_->renderer.get());
   ++pictures_;
   redraw_ = false;
-  drawn_overlay_ = overlay_->picture(viewport());
   overlay_redraw_at_.reset();
   if (changes_with_time(overlay_->state(viewport()))) {
     overlay_redraw_at_ = clock_now() + kTimedRedrawInterval;

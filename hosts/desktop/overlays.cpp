@@ -353,11 +353,11 @@ void Overlay::answer(OverlayControl control) {
   }
 }
 
-void Overlay::draw(engine::render::Renderer& renderer) {
+OverlayPicture Overlay::draw(engine::render::Renderer& renderer) {
   const engine::render::Viewport viewport = renderer.viewport();
-  const OverlayPicture picture = this->picture(viewport);
+  OverlayPicture picture = this->picture(viewport);
   if (picture.empty()) {
-    return;
+    return picture;
   }
   // A scene of its own, never loaded into the engine: the renderer draws any scene, and the
   // pressed control gets the same pressed look as the app's buttons.
@@ -375,6 +375,7 @@ void Overlay::draw(engine::render::Renderer& renderer) {
     }
   }
   renderer.draw_over(layer, draw_state);
+  return picture;
 }
 
 }  // namespace desktop

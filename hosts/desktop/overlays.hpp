@@ -121,8 +121,8 @@ class Overlay {
   // on a phone, except an interstitial the person may already close, which it closes.
   bool back_key(const engine::render::Viewport& viewport);
 
-  // Draws the picture over what the renderer drew last (the scene).
-  void draw(engine::render::Renderer& renderer);
+  // Draws the picture over what the renderer drew last (the scene); returns what it drew.
+  OverlayPicture draw(engine::render::Renderer& renderer);
 
  private:
   void answer(OverlayControl control);
