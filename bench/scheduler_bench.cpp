@@ -48,17 +48,12 @@ Sequence waiter(const bool* open, std::uint64_t* resumes) {
   ++*resumes;
 }
 
-// N sleeping sequences spread over `period` frames, so N / period fall due in every frame.
-void run_sleepers(benchmark::State& state, int count, int period) {
-  Scheduler scheduler;
-  std::uint64_t resumes = 0;
-  for (int i = 0; i < count; ++i) {
-    scheduler.start(sleeper(i % period + 1, period, &resumes), nullptr);
-  }
+// Runs `warm_up` frames so that the wheel takes its steady shape, then times frames; the
+// counters say how many slept and how many were due per frame.
+void time_frames(benchmark::State& state, Scheduler& scheduler, int count, int warm_up,
+                 std::uint64_t& resumes) {
   Ticks now = 0;
-  // One full period first, so that every sequence has resumed once and the wheel is in its
-  // steady shape.
-  for (int f = 0; f < period; ++f) {
+  for (int f = 0; f < warm_up; ++f) {
     now += kStep;
     scheduler.set_now(now);
     scheduler.resume_due();
@@ -72,6 +67,17 @@ void run_sleepers(benchmark::State& state, int count, int period) {
   state.counters["sleeping"] = static_cast<double>(count);
   state.counters["due_per_frame"] =
       static_cast<double>(resumes) / static_cast<double>(state.iterations());
+}
+
+// N sleeping sequences spread over `period` frames, so N / period fall due in every frame.
+void run_sleepers(benchmark::State& state, int count, int period) {
+  Scheduler scheduler;
+  std::uint64_t resumes = 0;
+  for (int i = 0; i < count; ++i) {
+    scheduler.start(sleeper(i % period + 1, period, &resumes), nullptr);
+  }
+  // One full period first, so that every sequence has resumed once.
+  time_frames(state, scheduler, count, period, resumes);
 }
 
 void BM_frame_one_percent_due(benchmark::State& state) {
@@ -92,22 +98,8 @@ void BM_frame_ten_due_mixed(benchmark::State& state) {
   for (int i = 0; i < count; ++i) {
     scheduler.start(mixed_sleeper(static_cast<std::uint64_t>(i), period, &resumes), nullptr);
   }
-  Ticks now = 0;
   // Two periods first, so that the due times are spread as they stay.
-  for (int f = 0; f < 2 * period; ++f) {
-    now += kStep;
-    scheduler.set_now(now);
-    scheduler.resume_due();
-  }
-  resumes = 0;
-  for (auto _ : state) {
-    now += kStep;
-    scheduler.set_now(now);
-    scheduler.resume_due();
-  }
-  state.counters["sleeping"] = static_cast<double>(count);
-  state.counters["due_per_frame"] =
-      static_cast<double>(resumes) / static_cast<double>(state.iterations());
+  time_frames(state, scheduler, count, 2 * period, resumes);
 }
 
 void BM_frame_false_conditions(benchmark::State& state) {
