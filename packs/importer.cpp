@@ -1,13 +1,12 @@
-// The game importer: plan by UUID and version, unpack beside the targets, rename into place.
+// The game importer: plan by UUID and version, stage every pack in one folder, make it durable
+// once, and commit under a journal.
 #include "packs/importer.hpp"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <atomic>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <map>
+#include <random>
 #include <set>
 #include <system_error>
 
@@ -18,36 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kStagingPrefix = ".addon-import-";
-constexpr std::string_view kOldPrefix = ".addon-old-";
 constexpr std::size_t kMaxFolderName = 64;
-
-std::atomic<unsigned> g_counter{0};
-
-std::string private_name(std::string_view prefix) {
-  return std::string(prefix) + std::to_string(::getpid()) + "-" +
-         std::to_string(g_counter.fetch_add(1));
-}
-
-// Folders an import of a process that no longer runs left behind (it was killed mid-way).
-void remove_leftovers(const fs::path& kind_folder) {
-  std::error_code error;
-  for (const fs::directory_entry& item : fs::directory_iterator(kind_folder, error)) {
-    const std::string name = item.path().filename().string();
-    for (const std::string_view prefix : {kStagingPrefix, kOldPrefix}) {
-      if (!name.starts_with(prefix)) {
-        continue;
-      }
-      const std::string rest = name.substr(prefix.size());
-      const long pid = std::strtol(rest.c_str(), nullptr, 10);
-      if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
-          errno == ESRCH) {
-        std::error_code ignored;
-        fs::remove_all(item.path(), ignored);
-      }
-    }
-  }
-}
 
 struct Installed {
   fs::path folder;
@@ -84,68 +54,110 @@ std::map<std::string, Installed> installed_in(const fs::path& kind_folder) {
   return out;
 }
 
-Refusal write_failed(const std::string& file, const std::string& what, const std::error_code& e) {
-  return Refusal{Reason::WriteFailed, file, what + ": " + e.message()};
-}
-
 struct Step {
   const Pack* pack = nullptr;
   ImportedPack report;
-  fs::path target;
-  fs::path staging;
-  std::optional<fs::path> replaced;  // the installed folder this pack replaces
-  std::optional<fs::path> aside;     // where the replaced folder went during the commit
+  PackMove move;
+  bool replaces = false;  // an installed version moves aside
+  bool aside = false;     // it did
   bool placed = false;
 };
 
-// Removes what an unfinished import made and puts replaced packs back.
-class Rollback {
+// A folder name for a new world, as the game makes one: twelve characters of base64.
+std::string world_folder_name() {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
+  std::random_device random;
+  std::string out;
+  for (int i = 0; i < 11; ++i) {
+    out += kDigits[random() % 64];
+  }
+  return out + "=";
+}
+
+// An import's own staging folder: made first, removed with everything in it at the end (and
+// the staging root when that leaves it empty).
+class Staging {
  public:
-  explicit Rollback(std::vector<Step>& steps) : steps_(steps) {}
-  ~Rollback() {
-    if (done_) {
+  static Checked<Staging> make(const fs::path& game, const std::string& file) {
+    const fs::path root = game / kStagingFolder;
+    std::error_code error;
+    fs::create_directory(root, error);
+    if (error) {
+      return write_refusal(file, "cannot make the staging folder", error.value());
+    }
+    const std::string name = unique_suffix();
+    fs::create_directory(root / name, error);
+    if (error) {
+      fs::remove(root, error);
+      return write_refusal(file, "cannot make the staging folder", error.value());
+    }
+    return Staging(root, name);
+  }
+  Staging(Staging&& other) noexcept : root_(std::move(other.root_)), name_(std::move(other.name_)) {
+    other.name_.clear();
+  }
+  Staging(const Staging&) = delete;
+  ~Staging() {
+    if (name_.empty()) {
       return;
     }
     std::error_code ignored;
-    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
-      if (it->placed) {
-        fs::remove_all(it->target, ignored);
-      }
-      if (it->aside) {
-        fs::rename(*it->aside, *it->replaced, ignored);
-      }
-      if (!it->staging.empty()) {
-        fs::remove_all(it->staging, ignored);
-      }
-    }
+    fs::remove_all(root_ / name_, ignored);
+    fs::remove(root_, ignored);  // only when empty
   }
-  void done() { done_ = true; }
+  fs::path path() const { return root_ / name_; }
+  // Relative to the game folder.
+  fs::path relative() const { return fs::path(kStagingFolder) / name_; }
 
  private:
-  std::vector<Step>& steps_;
-  bool done_ = false;
+  Staging(fs::path root, std::string name) : root_(std::move(root)), name_(std::move(name)) {}
+  fs::path root_;
+  std::string name_;
 };
 
-Checked<void> unpack_pack(const Pack& pack, const fs::path& staging, const std::string& file) {
-  std::error_code error;
-  if (!fs::create_directory(staging, error)) {
-    return write_failed(file, "cannot make " + staging.string(), error);
-  }
-  std::set<fs::path> folders{staging};
+Checked<void> stage_pack(Addon& addon, const Pack& pack, const fs::path& relative,
+                         const std::string& shown, StagedWriter& writer) {
+  PACKS_TRY(writer.make_folder(relative, shown));
+  fs::path folder;
   for (const PackFile& f : pack.files) {
-    const fs::path target = staging / f.path;
-    const fs::path parent = target.parent_path();
-    if (!folders.contains(parent)) {
-      fs::create_directories(parent, error);
-      if (error) {
-        return write_failed(file, "cannot make " + parent.string(), error);
-      }
-      for (fs::path p = parent; p != staging && folders.insert(p).second; p = p.parent_path()) {
-      }
+    const fs::path target = relative / f.path;
+    if (target.parent_path() != folder) {
+      folder = target.parent_path();
+      PACKS_TRY(writer.make_folder(folder, shown + "/" + fs::path(f.path).parent_path().string()));
     }
-    PACKS_TRY(unpack_file(pack, f, target));
+    PACKS_TRY(writer.create(target, shown + "/" + f.path));
+    PACKS_TRY(addon.stream(pack, f, [&writer](std::span<const std::byte> chunk) {
+      return writer.write(chunk.data(), chunk.size());
+    }));
+    PACKS_TRY(writer.close());
   }
   return {};
+}
+
+// Takes back what a failed commit did: new versions out, old ones back, kind folders it made.
+void undo_commit(const fs::path& game, const fs::path& staging, std::vector<Step>& steps,
+                 const std::vector<fs::path>& made_folders) {
+  std::error_code ignored;
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    const fs::path target = game / it->move.kind / it->move.name;
+    if (it->placed) {
+      fs::rename(target, new_place(staging, it->move), ignored);
+    }
+    if (it->aside) {
+      fs::rename(old_place(staging, it->move), target, ignored);
+    }
+  }
+  for (const fs::path& folder : made_folders) {
+    fs::remove(folder, ignored);
+  }
+  remove_journal(staging);
+}
+
+void step_done(const ImportOptions& options, ImportStep step, std::size_t pack) {
+  if (options.on_step) {
+    options.on_step(step, pack);
+  }
 }
 
 }  // namespace
@@ -198,12 +210,17 @@ std::optional<Version> installed_version(const fs::path& game_folder, PackKind k
 }
 
 Checked<ImportReport> import_addon(const fs::path& archive, const std::string& file,
-                                   const fs::path& game_folder) {
+                                   const fs::path& game_folder, const ImportOptions& options) {
   std::error_code error;
   if (!fs::is_directory(game_folder, error)) {
-    return Refusal{Reason::WriteFailed, file, game_folder.string() + " is not a folder"};
+    return Refusal{Reason::WriteFailed, file, "the game folder is missing"};
   }
-  Checked<Addon> addon = read_addon(archive, file, game_folder);
+  Checked<GameFolderLock> lock = GameFolderLock::take(game_folder, file);
+  PACKS_TRY(lock);
+  recover_locked(game_folder);
+  Checked<Staging> staging = Staging::make(game_folder, file);
+  PACKS_TRY(staging);
+  Checked<Addon> addon = read_addon(archive, file, staging.value().path());
   PACKS_TRY(addon);
 
   // Plan every pack before anything is written.
@@ -214,24 +231,19 @@ Checked<ImportReport> import_addon(const fs::path& archive, const std::string& f
   report.file = file;
   for (const Pack& pack : addon.value().packs()) {
     const PackKind kind = pack.kind();
-    if (kind == PackKind::WorldTemplate) {
-      return Refusal{Reason::Unsupported, file, pack.name + " is a world template"};
-    }
     const fs::path kind_path = game_folder / kind_folder(kind);
-    fs::create_directories(kind_path, error);
-    if (error) {
-      return write_failed(file, "cannot make " + kind_path.string(), error);
-    }
     if (!installed.contains(kind)) {
-      remove_leftovers(kind_path);
-      installed[kind] = installed_in(kind_path);
+      installed[kind] =
+          kind == PackKind::World ? std::map<std::string, Installed>{} : installed_in(kind_path);
     }
     Step step;
     step.pack = &pack;
     step.report.name = pack.name;
     step.report.kind = kind;
     step.report.version = pack.manifest.version;
-    const auto present = installed[kind].find(pack.manifest.uuid);
+    step.move.kind = std::string(kind_folder(kind));
+    const auto present =
+        pack.world ? installed[kind].end() : installed[kind].find(pack.manifest.uuid);
     if (present != installed[kind].end()) {
       const Version& have = present->second.version;
       step.report.previous = have;
@@ -240,59 +252,100 @@ Checked<ImportReport> import_addon(const fs::path& archive, const std::string& f
                        pack.name + " " + have.to_string() + " is installed, this file holds " +
                            pack.manifest.version.to_string()};
       }
-      step.target = present->second.folder;
+      step.move.name = present->second.folder.filename().string();
       step.report.state = have == pack.manifest.version ? ImportedPack::State::AlreadyInstalled
                                                         : ImportedPack::State::Upgraded;
-      if (step.report.state == ImportedPack::State::Upgraded) {
-        step.replaced = step.target;
-      }
+      step.replaces = step.report.state == ImportedPack::State::Upgraded;
     } else {
-      const std::string base = folder_name_for(pack.name);
+      const std::string base = pack.world ? world_folder_name() : folder_name_for(pack.name);
       std::string name = base;
       for (int n = 2; fs::exists(kind_path / name, error) || claimed[kind].contains(name); ++n) {
-        name = base + "_" + std::to_string(n);
+        name = pack.world ? world_folder_name() : base + "_" + std::to_string(n);
       }
-      step.target = kind_path / name;
+      step.move.name = name;
     }
-    claimed[kind].insert(step.target.filename().string());
-    step.report.folder = (fs::path(kind_folder(kind)) / step.target.filename()).generic_string();
-    steps.push_back(std::move(step));
+    claimed[kind].insert(step.move.name);
+    step.report.folder = step.move.kind + "/" + step.move.name;
+    report.packs.push_back(step.report);
+    if (step.report.state != ImportedPack::State::AlreadyInstalled) {
+      steps.push_back(std::move(step));
+    }
+  }
+  if (steps.empty()) {
+    return report;
   }
 
-  Rollback rollback(steps);
-  for (Step& step : steps) {
-    if (step.report.state == ImportedPack::State::AlreadyInstalled) {
-      continue;
+  // Every pack unpacked in the staging folder, then all of it made durable at once.
+  const fs::path stage = staging.value().path();
+  {
+    StagedWriter writer(game_folder, file, options.sync);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const Step& step = steps[i];
+      const fs::path relative = fs::relative(new_place(stage, step.move), game_folder, error);
+      PACKS_TRY(stage_pack(addon.value(), *step.pack, relative, step.report.folder, writer));
+      step_done(options, ImportStep::Staged, i);
     }
-    step.staging = step.target.parent_path() / private_name(kStagingPrefix);
-    PACKS_TRY(unpack_pack(*step.pack, step.staging, file));
+    PACKS_TRY(writer.sync());
+    step_done(options, ImportStep::Durable, 0);
   }
-  for (Step& step : steps) {
-    if (step.staging.empty()) {
-      continue;
+  std::vector<PackMove> moves;
+  for (const Step& step : steps) {
+    moves.push_back(step.move);
+  }
+  PACKS_TRY(write_journal(stage, moves, file));
+  step_done(options, ImportStep::Journaled, 0);
+
+  // The commit: each installed version aside, each new one in place.
+  std::vector<fs::path> made_folders;
+  std::set<std::string> kinds;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    Step& step = steps[i];
+    const fs::path kind_path = game_folder / step.move.kind;
+    const fs::path target = kind_path / step.move.name;
+    if (kinds.insert(step.move.kind).second && fs::create_directory(kind_path, error)) {
+      made_folders.push_back(kind_path);
     }
-    if (step.replaced) {
-      const fs::path aside = step.target.parent_path() / private_name(kOldPrefix);
-      fs::rename(*step.replaced, aside, error);
-      if (error) {
-        return write_failed(file, "cannot move " + step.replaced->string() + " aside", error);
-      }
-      step.aside = aside;
-    }
-    fs::rename(step.staging, step.target, error);
     if (error) {
-      return write_failed(file, "cannot put " + step.target.string() + " in place", error);
+      Refusal refusal = write_refusal(file, "cannot make " + step.move.kind, error.value());
+      undo_commit(game_folder, stage, steps, made_folders);
+      return refusal;
     }
-    step.staging.clear();
+    if (step.replaces) {
+      const fs::path old = old_place(stage, step.move);
+      fs::create_directories(old.parent_path(), error);
+      if (!error) {
+        fs::rename(target, old, error);
+      }
+      if (error) {
+        Refusal refusal =
+            write_refusal(file, "cannot move " + step.report.folder + " aside", error.value());
+        undo_commit(game_folder, stage, steps, made_folders);
+        return refusal;
+      }
+      step.aside = true;
+      step_done(options, ImportStep::MovedAside, i);
+    }
+    fs::rename(new_place(stage, step.move), target, error);
+    if (error) {
+      Refusal refusal =
+          write_refusal(file, "cannot put " + step.report.folder + " in place", error.value());
+      undo_commit(game_folder, stage, steps, made_folders);
+      return refusal;
+    }
     step.placed = true;
+    step_done(options, ImportStep::Placed, i);
   }
-  rollback.done();
-  for (Step& step : steps) {
-    if (step.aside) {
-      fs::remove_all(*step.aside, error);
+  // The renames, and the kind folders made, on the device before the import says it is done.
+  for (const std::string& kind : kinds) {
+    if (const int e = sync_folder(game_folder / kind); e != 0) {
+      return write_refusal(file, "cannot save " + kind, e);
     }
-    report.packs.push_back(step.report);
   }
+  if (const int e = sync_folder(game_folder); e != 0) {
+    return write_refusal(file, "cannot save the game folder", e);
+  }
+  step_done(options, ImportStep::Committed, 0);
+  remove_journal(stage);
   return report;
 }
 

@@ -225,6 +225,8 @@ std::string_view kind_words(PackKind kind) {
       return "skin pack";
     case PackKind::WorldTemplate:
       return "world template";
+    case PackKind::World:
+      return "world";
   }
   return "pack";
 }
@@ -239,6 +241,8 @@ std::string_view kind_folder(PackKind kind) {
       return "skin_packs";
     case PackKind::WorldTemplate:
       return "world_templates";
+    case PackKind::World:
+      return "minecraftWorlds";
   }
   return "resource_packs";
 }

@@ -23,7 +23,8 @@ struct Version {
 };
 
 // What a pack is to the game, decided by its modules; it picks the folder it goes into.
-enum class PackKind { Behavior, Resource, Skin, WorldTemplate };
+// A world (.mcworld) has no manifest and goes into a new folder of its own.
+enum class PackKind { Behavior, Resource, Skin, WorldTemplate, World };
 
 // A module type the game knows. Anything else makes the manifest invalid.
 enum class ModuleType { Data, Script, ClientData, Resources, Interface, SkinPack, WorldTemplate };
@@ -31,7 +32,7 @@ enum class ModuleType { Data, Script, ClientData, Resources, Interface, SkinPack
 std::string_view module_type_name(ModuleType type);
 std::optional<ModuleType> module_type_from_name(std::string_view name);
 PackKind kind_of_module(ModuleType type);
-// "behaviour pack", "resource pack", "skin pack", "world template": as a player says it.
+// "behaviour pack", "resource pack", "skin pack", "world template", "world": as a player says it.
 std::string_view kind_words(PackKind kind);
 // The game data folder that holds packs of this kind ("behavior_packs", ...).
 std::string_view kind_folder(PackKind kind);

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "engine/io/files.hpp"
+#include "packs/staging.hpp"
 
 namespace packs {
 namespace {
@@ -143,9 +144,10 @@ Found find_packs(const ZipArchive& archive, bool allow_nested) {
   return found;
 }
 
-Checked<Pack> read_pack(ZipArchive& archive, const std::string& root, const std::string& where) {
+Checked<Pack> read_pack(ZipArchive& archive, const std::string& root, const std::string& where,
+                        std::size_t source) {
   Pack pack;
-  pack.archive = &archive;
+  pack.source = source;
   pack.where = where;
   const ArchiveEntry* manifest = archive.find(root + std::string(kManifest));
   Checked<std::string> text = archive.read_text(*manifest);
@@ -160,7 +162,7 @@ Checked<Pack> read_pack(ZipArchive& archive, const std::string& root, const std:
   pack.name = display_name(archive, root, pack.manifest.name);
   for (const ArchiveEntry& e : archive.entries()) {
     if (!e.folder && e.name.starts_with(root)) {
-      pack.files.push_back({e.name.substr(root.size()), &e});
+      pack.files.push_back({e.name.substr(root.size()), e});
       pack.bytes += e.size;
     }
   }
@@ -170,44 +172,92 @@ Checked<Pack> read_pack(ZipArchive& archive, const std::string& root, const std:
   return pack;
 }
 
-std::atomic<unsigned> nested_counter{0};
+bool ends_with_lower(std::string_view name, std::string_view tail) {
+  if (name.size() < tail.size()) {
+    return false;
+  }
+  return std::equal(
+      tail.begin(), tail.end(), name.end() - static_cast<long>(tail.size()),
+      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
 
-// Unpacks a nested .mcpack into `scratch` and opens it; the file is removed at once, the open
-// archive keeps its data readable.
-Checked<std::unique_ptr<ZipArchive>> open_nested(ZipArchive& outer, const ArchiveEntry& entry,
-                                                 const fs::path& scratch, std::uint64_t budget) {
-  const fs::path path = scratch / (".nested-" + std::to_string(::getpid()) + "-" +
-                                   std::to_string(nested_counter.fetch_add(1)) + ".mcpack");
-  Checked<void> unpacked = [&]() -> Checked<void> {
-    auto writer = engine::io::AtomicFileWriter::open(path.string());
-    if (!writer) {
-      return Refusal{Reason::WriteFailed, outer.file(), writer.error().message};
-    }
-    PACKS_TRY(outer.stream(entry, [&writer](std::span<const std::byte> chunk) -> Checked<void> {
-      if (auto written = writer.value().write(chunk); !written) {
-        return Refusal{Reason::WriteFailed, "", written.error().message};
+// The folder of a world's level.dat: the archive's root or one folder down, as the game
+// exports and accepts a world.
+std::optional<std::string> world_root(const ZipArchive& archive) {
+  std::optional<std::string> root;
+  for (const ArchiveEntry& e : archive.entries()) {
+    const bool level = e.name == "level.dat" || e.name.ends_with("/level.dat");
+    if (!e.folder && level && depth_of(e.name) <= 1) {
+      std::string folder = e.name.substr(0, e.name.size() - std::string_view("level.dat").size());
+      if (!root || folder.size() < root->size()) {
+        root = std::move(folder);
       }
-      return {};
-    }));
-    if (auto committed = writer.value().commit(); !committed) {
-      return Refusal{Reason::WriteFailed, outer.file(), committed.error().message};
     }
-    return {};
-  }();
-  if (!unpacked) {
-    Refusal refusal = unpacked.refusal();
+  }
+  return root;
+}
+
+// A world: every file below its level.dat, named by levelname.txt as the game names it.
+Pack read_world(ZipArchive& archive, const std::string& root, const std::string& file) {
+  Pack pack;
+  pack.world = true;
+  pack.where = root;
+  for (const ArchiveEntry& e : archive.entries()) {
+    if (!e.folder && e.name.starts_with(root)) {
+      pack.files.push_back({e.name.substr(root.size()), e});
+      pack.bytes += e.size;
+    }
+  }
+  std::string name;
+  if (const ArchiveEntry* level_name = archive.find(root + "levelname.txt")) {
+    if (Checked<std::string> text = archive.read_text(*level_name)) {
+      name = text.value().substr(0, text.value().find_first_of("\r\n"));
+    }
+  }
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) {
+    name.pop_back();
+  }
+  pack.name = name.empty() ? fs::path(file).stem().string() : name;
+  pack.manifest.name = pack.name;
+  return pack;
+}
+
+// Unpacks a nested .mcpack into `scratch` under a name of its own, for the Addon to open when
+// its packs are read.
+Checked<fs::path> unpack_nested(ZipArchive& outer, const ArchiveEntry& entry,
+                                const fs::path& scratch) {
+  const fs::path path = scratch / (".nested-" + unique_suffix() + ".mcpack");
+  auto writer = engine::io::AtomicFileWriter::open(path.string(), engine::io::Durability::Flushed);
+  if (!writer) {
+    return write_refusal(outer.file(), "cannot unpack " + entry.name, writer.error().message);
+  }
+  Checked<void> copied =
+      outer.stream(entry, [&writer](std::span<const std::byte> chunk) -> Checked<void> {
+        if (auto written = writer.value().write(chunk); !written) {
+          return Refusal{Reason::WriteFailed, "", written.error().message};
+        }
+        return {};
+      });
+  if (!copied) {
+    Refusal refusal = copied.refusal();
     refusal.file = outer.file();
     return refusal;
   }
-  const std::string name = fs::path(entry.name).filename().string();
-  Checked<std::unique_ptr<ZipArchive>> nested =
-      ZipArchive::open(path, outer.file() + " > " + name, budget);
-  std::error_code ignored;
-  fs::remove(path, ignored);
-  return nested;
+  if (auto committed = writer.value().commit(); !committed) {
+    return write_refusal(outer.file(), "cannot unpack " + entry.name, committed.error().message);
+  }
+  return path;
 }
 
 }  // namespace
+
+Addon::~Addon() {
+  open_.reset();
+  for (const Nested& n : nested_) {
+    std::error_code ignored;
+    fs::remove(n.path, ignored);
+  }
+}
 
 std::uint64_t Addon::bytes() const {
   std::uint64_t total = 0;
@@ -217,19 +267,62 @@ std::uint64_t Addon::bytes() const {
   return total;
 }
 
+Checked<ZipArchive*> Addon::archive_of(const Pack& pack) {
+  if (pack.source == 0) {
+    return top_.get();
+  }
+  if (open_source_ != pack.source) {
+    open_.reset();
+    open_source_ = 0;
+    const Nested& n = nested_.at(pack.source - 1);
+    Checked<std::unique_ptr<ZipArchive>> opened = ZipArchive::open(n.path, n.file, n.budget);
+    PACKS_TRY(opened);
+    open_ = std::move(opened.value());
+    open_source_ = pack.source;
+  }
+  return open_.get();
+}
+
+Checked<void> Addon::stream(const Pack& pack, const PackFile& file,
+                            const std::function<Checked<void>(std::span<const std::byte>)>& sink) {
+  Checked<ZipArchive*> archive = archive_of(pack);
+  PACKS_TRY(archive);
+  return archive.value()->stream(file.entry, sink);
+}
+
+Checked<std::string> Addon::read_text(const Pack& pack, const PackFile& file) {
+  Checked<ZipArchive*> archive = archive_of(pack);
+  PACKS_TRY(archive);
+  return archive.value()->read_text(file.entry);
+}
+
 Checked<Addon> read_addon(const fs::path& path, const std::string& file, const fs::path& scratch) {
   Addon addon;
   addon.file_ = file;
   Checked<std::unique_ptr<ZipArchive>> top = ZipArchive::open(path, file);
   PACKS_TRY(top);
-  ZipArchive& archive = *top.value();
-  addon.archives_.push_back(std::move(top.value()));
+  addon.top_ = std::move(top.value());
+  ZipArchive& archive = *addon.top_;
 
   const Found found = find_packs(archive, true);
+  // A world is a world by its name or, unnamed, by a level.dat where no pack lies.
+  const std::optional<std::string> level = world_root(archive);
+  if (ends_with_lower(file, ".mcworld") || (found.roots.empty() && found.nested.empty() && level)) {
+    if (!level) {
+      return Refusal{Reason::BadContent, file, "a world without level.dat"};
+    }
+    addon.packs_.push_back(read_world(archive, *level, file));
+    return addon;
+  }
   for (const std::string& root : found.roots) {
-    Checked<Pack> pack = read_pack(archive, root, root);
+    Checked<Pack> pack = read_pack(archive, root, root, 0);
     PACKS_TRY(pack);
     addon.packs_.push_back(std::move(pack.value()));
+  }
+  if (found.nested.size() > kMaxNestedPacks) {
+    return Refusal{Reason::TooManyEntries, file,
+                   std::to_string(found.nested.size()) + " packs inside it, more than " +
+                       std::to_string(kMaxNestedPacks)};
   }
   // Nested archives share the file's budget: what they unpack counts with everything else.
   std::uint64_t used = archive.declared_bytes();
@@ -238,18 +331,23 @@ Checked<Addon> read_addon(const fs::path& path, const std::string& file, const f
   }
   const std::uint64_t budget = unpacked_budget(fs::file_size(path));
   for (const ArchiveEntry* e : found.nested) {
-    Checked<std::unique_ptr<ZipArchive>> nested =
-        open_nested(archive, *e, scratch, budget > used ? budget - used : 1);
-    PACKS_TRY(nested);
-    ZipArchive& inner = *nested.value();
+    Checked<fs::path> unpacked = unpack_nested(archive, *e, scratch);
+    PACKS_TRY(unpacked);
+    addon.nested_.push_back({unpacked.value(), file + " > " + fs::path(e->name).filename().string(),
+                             budget > used ? budget - used : 1});
+    const std::size_t source = addon.nested_.size();
+    Pack probe;
+    probe.source = source;
+    Checked<ZipArchive*> opened = addon.archive_of(probe);
+    PACKS_TRY(opened);
+    ZipArchive& inner = *opened.value();
     used += inner.declared_bytes();
-    addon.archives_.push_back(std::move(nested.value()));
     const Found inside = find_packs(inner, false);
     if (inside.roots.empty()) {
       return Refusal{Reason::NoManifest, file, "in " + e->name};
     }
     for (const std::string& root : inside.roots) {
-      Checked<Pack> pack = read_pack(inner, root, e->name + "/" + root);
+      Checked<Pack> pack = read_pack(inner, root, e->name + "/" + root, source);
       PACKS_TRY(pack);
       addon.packs_.push_back(std::move(pack.value()));
     }
@@ -285,29 +383,6 @@ Checked<Addon> read_addon(const fs::path& path) {
     scratch = path.parent_path();
   }
   return read_addon(path, path.filename().string(), scratch);
-}
-
-Checked<void> unpack_file(const Pack& pack, const PackFile& file, const fs::path& target) {
-  auto writer = engine::io::AtomicFileWriter::open(target.string());
-  if (!writer) {
-    return Refusal{Reason::WriteFailed, pack.archive->file(), writer.error().message};
-  }
-  Checked<void> copied = pack.archive->stream(
-      *file.entry, [&writer](std::span<const std::byte> chunk) -> Checked<void> {
-        if (auto written = writer.value().write(chunk); !written) {
-          return Refusal{Reason::WriteFailed, "", written.error().message};
-        }
-        return {};
-      });
-  if (!copied) {
-    Refusal refusal = copied.refusal();
-    refusal.file = pack.archive->file();
-    return refusal;
-  }
-  if (auto committed = writer.value().commit(); !committed) {
-    return Refusal{Reason::WriteFailed, pack.archive->file(), committed.error().message};
-  }
-  return {};
 }
 
 }  // namespace packs

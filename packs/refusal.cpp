@@ -38,6 +38,10 @@ std::string reason_text(Reason reason, const std::string& detail) {
       return "a newer version is already installed" + d;
     case Reason::WriteFailed:
       return "the game folder could not be written" + d;
+    case Reason::SystemLimit:
+      return "the computer ran short of open files or memory; close some programs and try "
+             "again" +
+             d;
   }
   return "it was refused" + d;
 }

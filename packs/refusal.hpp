@@ -26,6 +26,7 @@ enum class Reason {
   DuplicatePack,   // two packs with one UUID
   OlderVersion,    // a newer version of the pack is installed
   WriteFailed,     // the game folder could not be written (disk full, permission)
+  SystemLimit,     // the computer ran out of open files or memory, not the game folder's fault
 };
 
 struct Refusal {

@@ -174,6 +174,10 @@ Result<void> append_line(const std::string& path, std::string_view line) {
   return make_error(write_error(path, error_number));
 }
 
+bool write_fault_applies(const std::string& folder) {
+  return fault_applies(comparable_folder(folder));
+}
+
 Result<AtomicFileWriter> AtomicFileWriter::open(std::string target, Durability durability) {
   std::string folder = comparable_folder(folder_of(target));
   if (fault_applies(folder)) {

@@ -114,5 +114,7 @@ Result<void> append_line(const std::string& path, std::string_view line);
 // bytes in all before it fails, as a disk with that much room would: a record cut in the middle.
 // std::nullopt lifts the fault. Thread-safe.
 void set_write_fault_folder(std::optional<std::string> folder, std::uint64_t room_left = 0);
+// True while the fault switch makes writes into `folder` fail, for writers of their own.
+bool write_fault_applies(const std::string& folder);
 
 }  // namespace engine::io

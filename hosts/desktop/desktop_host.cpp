@@ -19,6 +19,7 @@
 #include "hosts/core/records.hpp"
 #include "hosts/desktop/game_folder.hpp"
 #include "hosts/desktop/services.hpp"
+#include "packs/recovery.hpp"
 #include "platform/services.hpp"
 
 namespace desktop {
@@ -169,6 +170,15 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
   }
   if (game.value().found) {
     print("INFO", "desktop: add-ons go into the game folder " + game.value().found->string());
+    // An import stopped mid-way (the app killed, the computer switched off) is finished or
+    // undone before anything else reads the folder.
+    const packs::RecoveryReport recovered = packs::recover(*game.value().found);
+    if (recovered.changed()) {
+      print("INFO", "desktop: the game folder was put right after an unfinished import (" +
+                        std::to_string(recovered.rolled_forward) + " completed, " +
+                        std::to_string(recovered.rolled_back) + " undone, " +
+                        std::to_string(recovered.put_back) + " packs put back)");
+    }
   } else {
     std::string places;
     for (const auto& place : game.value().looked_at) {

@@ -15,8 +15,8 @@ using packs::Reason;
 
 struct Language {
   OutcomeTexts texts;
-  // "a behaviour pack", "a resource pack", "a skin pack", "a world template"
-  std::array<std::string, 4> kinds;
+  // "a behaviour pack", "a resource pack", "a skin pack", "a world template", "a world"
+  std::array<std::string, 5> kinds;
   std::string and_word;
   // "{name} is in Minecraft: {kinds}."
   std::string is_in;
@@ -45,7 +45,7 @@ const Language& english() {
        "No program on this computer opened this link. You can copy it and open it yourself:",
        "No program on this computer opens this kind of file.", "The add-on was saved here:",
        "No Minecraft data folder was found on this computer, so the add-on was not installed."},
-      {"a behaviour pack", "a resource pack", "a skin pack", "a world template"},
+      {"a behaviour pack", "a resource pack", "a skin pack", "a world template", "a world"},
       " and ",
       "{name} is in Minecraft: {kinds}.",
       "{name} is updated to {version} in Minecraft: {kinds}.",
@@ -69,7 +69,8 @@ const Language& english() {
        {Reason::BadDependency, "one of its packs needs another pack that is missing"},
        {Reason::DuplicatePack, "it holds the same pack twice"},
        {Reason::OlderVersion, "a newer version is already installed"},
-       {Reason::WriteFailed, "the game folder could not be written"}}};
+       {Reason::WriteFailed, "the game folder could not be written"},
+       {Reason::SystemLimit, "the computer ran short of open files or memory"}}};
   return l;
 }
 
@@ -83,7 +84,7 @@ const Language& russian() {
        "Дополнение сохранено здесь:",
        "Папка с данными Minecraft на этом компьютере не найдена, поэтому дополнение не "
        "установлено."},
-      {"набор параметров поведения", "набор ресурсов", "набор скинов", "шаблон мира"},
+      {"набор параметров поведения", "набор ресурсов", "набор скинов", "шаблон мира", "мир"},
       " и ",
       "{name} теперь в Minecraft: {kinds}.",
       "{name} обновлено до версии {version} в Minecraft: {kinds}.",
@@ -107,7 +108,8 @@ const Language& russian() {
        {Reason::BadDependency, "одному из его наборов нужен другой набор, которого нет"},
        {Reason::DuplicatePack, "в нём один и тот же набор дважды"},
        {Reason::OlderVersion, "уже установлена более новая версия"},
-       {Reason::WriteFailed, "не удалось записать в папку игры"}}};
+       {Reason::WriteFailed, "не удалось записать в папку игры"},
+       {Reason::SystemLimit, "компьютеру не хватило открытых файлов или памяти"}}};
   return l;
 }
 
@@ -122,7 +124,7 @@ const Language& spanish() {
        "No se encontró ninguna carpeta de datos de Minecraft en este equipo, así que el "
        "complemento no se instaló."},
       {"un paquete de comportamiento", "un paquete de recursos", "un paquete de aspectos",
-       "una plantilla de mundo"},
+       "una plantilla de mundo", "un mundo"},
       " y ",
       "{name} ya está en Minecraft: {kinds}.",
       "{name} se actualizó a la versión {version} en Minecraft: {kinds}.",
@@ -146,7 +148,8 @@ const Language& spanish() {
        {Reason::BadDependency, "uno de sus paquetes necesita otro paquete que falta"},
        {Reason::DuplicatePack, "contiene el mismo paquete dos veces"},
        {Reason::OlderVersion, "ya hay instalada una versión más nueva"},
-       {Reason::WriteFailed, "no se pudo escribir en la carpeta del juego"}}};
+       {Reason::WriteFailed, "no se pudo escribir en la carpeta del juego"},
+       {Reason::SystemLimit, "el ordenador se quedó sin archivos abiertos o memoria"}}};
   return l;
 }
 
@@ -161,7 +164,7 @@ const Language& portuguese() {
        "Nenhuma pasta de dados do Minecraft foi encontrada neste computador, então o "
        "complemento não foi instalado."},
       {"um pacote de comportamento", "um pacote de recursos", "um pacote de skins",
-       "um modelo de mundo"},
+       "um modelo de mundo", "um mundo"},
       " e ",
       "{name} está no Minecraft: {kinds}.",
       "{name} foi atualizado para a versão {version} no Minecraft: {kinds}.",
@@ -186,7 +189,8 @@ const Language& portuguese() {
        {Reason::BadDependency, "um dos pacotes precisa de outro pacote que está faltando"},
        {Reason::DuplicatePack, "contém o mesmo pacote duas vezes"},
        {Reason::OlderVersion, "uma versão mais nova já está instalada"},
-       {Reason::WriteFailed, "não foi possível gravar na pasta do jogo"}}};
+       {Reason::WriteFailed, "não foi possível gravar na pasta do jogo"},
+       {Reason::SystemLimit, "o computador ficou sem arquivos abertos ou memória"}}};
   return l;
 }
 
@@ -198,7 +202,7 @@ const Language& arabic() {
        "لم يفتح أي برنامج على هذا الحاسوب الرابط. يمكنك نسخه وفتحه بنفسك:",
        "لا يوجد على هذا الحاسوب برنامج يفتح هذا النوع من الملفات.", "حُفظت الإضافة هنا:",
        "لم يتم العثور على مجلد بيانات Minecraft على هذا الحاسوب، لذلك لم تُثبَّت الإضافة."},
-      {"حزمة سلوك", "حزمة موارد", "حزمة أزياء", "قالب عالم"},
+      {"حزمة سلوك", "حزمة موارد", "حزمة أزياء", "قالب عالم", "عالم"},
       " و",
       "أصبحت {name} في Minecraft: {kinds}.",
       "تم تحديث {name} إلى الإصدار {version} في Minecraft: {kinds}.",
@@ -222,7 +226,8 @@ const Language& arabic() {
        {Reason::BadDependency, "تحتاج إحدى حزمه إلى حزمة أخرى غير موجودة"},
        {Reason::DuplicatePack, "يحتوي على الحزمة نفسها مرتين"},
        {Reason::OlderVersion, "إصدار أحدث مثبت من قبل"},
-       {Reason::WriteFailed, "تعذرت الكتابة في مجلد اللعبة"}}};
+       {Reason::WriteFailed, "تعذرت الكتابة في مجلد اللعبة"},
+       {Reason::SystemLimit, "نفدت من الحاسوب الملفات المفتوحة أو الذاكرة"}}};
   return l;
 }
 
@@ -253,6 +258,8 @@ std::size_t kind_index(PackKind kind) {
       return 2;
     case PackKind::WorldTemplate:
       return 3;
+    case PackKind::World:
+      return 4;
   }
   return 1;
 }

@@ -94,7 +94,7 @@ void GameFolder::hand_off(HeadlessHost& host, const std::string& path) {
       auto& files = expected[pack.manifest.uuid];
       files.clear();
       for (const packs::PackFile& f : pack.files) {
-        files[f.path] = f.entry->size;
+        files[f.path] = f.entry.size;
       }
     }
   }

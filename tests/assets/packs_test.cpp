@@ -69,7 +69,7 @@ const packs::PackFile* file_in(const packs::Pack& pack, const std::string& path)
   return nullptr;
 }
 
-Bytes bytes_in(const packs::Pack& pack, const std::string& path) {
+Bytes bytes_in(packs::Addon& addon, const packs::Pack& pack, const std::string& path) {
   const packs::PackFile* f = file_in(pack, path);
   if (f == nullptr) {
     ADD_FAILURE() << pack.where << path << " is missing";
@@ -77,7 +77,7 @@ Bytes bytes_in(const packs::Pack& pack, const std::string& path) {
   }
   Bytes out;
   const packs::Checked<void> read =
-      pack.archive->stream(*f->entry, [&out](std::span<const std::byte> chunk) {
+      addon.stream(pack, *f, [&out](std::span<const std::byte> chunk) {
         const auto* p = reinterpret_cast<const std::uint8_t*>(chunk.data());
         out.insert(out.end(), p, p + chunk.size());
         return packs::Checked<void>();
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(AllPackagedPacks, PackFile, ::testing::ValuesIn(kPacks)
 TEST(PackIds, are_distinct_across_all_packs_and_modules) {
   std::map<std::string, std::string> seen;  // uuid -> where it was first used
   for (const PackCase& pack : kPacks) {
-    const packs::Addon addon = open_packaged(pack.file);
+    packs::Addon addon = open_packaged(pack.file);
     for (const packs::Pack& p : addon.packs()) {
       std::vector<std::pair<std::string, std::string>> ids = {{"header", p.manifest.uuid}};
       for (const packs::Module& module : p.manifest.modules) {
@@ -199,15 +199,15 @@ TEST(PackIds, are_distinct_across_all_packs_and_modules) {
 }
 
 TEST(SkinPack, lists_five_humanoid_skins_whose_textures_and_names_are_in_the_pack) {
-  const packs::Addon addon = open_packaged("pixel_heroes_skins.mcpack");
+  packs::Addon addon = open_packaged("pixel_heroes_skins.mcpack");
   ASSERT_EQ(addon.packs().size(), 1u);
   const packs::Pack& pack = addon.packs().front();
-  const Bytes list = bytes_in(pack, "skins.json");
+  const Bytes list = bytes_in(addon, pack, "skins.json");
   const json skins = json::parse(list.begin(), list.end());
   ASSERT_TRUE(skins.contains("skins") && skins["skins"].is_array());
   ASSERT_EQ(skins["skins"].size(), 5u);
 
-  const Bytes lang_bytes = bytes_in(pack, "texts/en_US.lang");
+  const Bytes lang_bytes = bytes_in(addon, pack, "texts/en_US.lang");
   const std::string lang(lang_bytes.begin(), lang_bytes.end());
   const std::string serialize_name = skins.value("serialize_name", "");
   EXPECT_NE(lang.find("skinpack." + serialize_name + "="), std::string::npos);
@@ -223,7 +223,7 @@ TEST(SkinPack, lists_five_humanoid_skins_whose_textures_and_names_are_in_the_pac
     EXPECT_TRUE(textures.insert(texture).second) << "texture listed twice";
     const std::string key = "skin." + serialize_name + "." + skin.value("localization_name", "");
     EXPECT_NE(lang.find(key + "="), std::string::npos) << "no name for " << key;
-    const std::optional<PngHeader> png = png_header(bytes_in(pack, texture));
+    const std::optional<PngHeader> png = png_header(bytes_in(addon, pack, texture));
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->width, 64u);
     EXPECT_EQ(png->height, 64u);
@@ -289,7 +289,7 @@ TEST(PackContents, every_thing_the_descriptions_name_is_in_its_pack) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.named);
     EXPECT_NE(row.description.find(row.named), std::string::npos);
-    const packs::Addon addon = open_packaged(row.file);
+    packs::Addon addon = open_packaged(row.file);
     for (const char* path : row.paths) {
       const bool found =
           std::any_of(addon.packs().begin(), addon.packs().end(), [&](const auto& p) {
@@ -300,8 +300,8 @@ TEST(PackContents, every_thing_the_descriptions_name_is_in_its_pack) {
     }
   }
   // The skin pack's description names its skins as the pack's names list them.
-  const packs::Addon skins = open_packaged("pixel_heroes_skins.mcpack");
-  const Bytes lang = bytes_in(skins.packs().at(0), "texts/en_US.lang");
+  packs::Addon skins = open_packaged("pixel_heroes_skins.mcpack");
+  const Bytes lang = bytes_in(skins, skins.packs().at(0), "texts/en_US.lang");
   const std::string names(lang.begin(), lang.end());
   for (const char* skin : {"knight", "explorer", "mage", "robot", "ninja"}) {
     EXPECT_NE(app::AppConfig::AboutModeEN3.find(std::string(" ") + skin), std::string::npos)

@@ -98,13 +98,13 @@ TEST_F(GameFolder, every_packaged_pack_lands_where_the_game_reads_it_with_every_
       std::size_t files = 0;
       for (const packs::PackFile& f : pack.files) {
         std::string expected;
-        ASSERT_TRUE(pack.archive
-                        ->stream(*f.entry,
-                                 [&expected](std::span<const std::byte> chunk) {
-                                   expected.append(reinterpret_cast<const char*>(chunk.data()),
-                                                   chunk.size());
-                                   return packs::Checked<void>();
-                                 })
+        ASSERT_TRUE(addon.value()
+                        .stream(pack, f,
+                                [&expected](std::span<const std::byte> chunk) {
+                                  expected.append(reinterpret_cast<const char*>(chunk.data()),
+                                                  chunk.size());
+                                  return packs::Checked<void>();
+                                })
                         .ok());
         const std::vector<std::uint8_t> got = tests::packs::read_bytes(installed / f.path);
         EXPECT_EQ(std::string(got.begin(), got.end()), expected) << f.path;
@@ -166,12 +166,22 @@ TEST_F(GameFolder, a_newer_version_replaces_the_same_is_already_installed_an_old
 TEST_F(GameFolder, a_full_disk_in_the_middle_of_unpacking_leaves_the_game_folder_as_it_was) {
   ASSERT_TRUE(import(addon("Dragons", {1, 0, 0})).ok());
   const auto before = snapshot(game());
-  // The behaviour pack unpacks first and completely; the resource pack's first write fails.
-  engine::io::set_write_fault_folder((game() / "resource_packs").string());
-  packs::Checked<packs::ImportReport> report = import(addon("Dragons", {2, 0, 0}));
+  // The behaviour pack unpacks first and completely; then the disk is full.
+  packs::ImportOptions options;
+  options.on_step = [this](packs::ImportStep step, std::size_t) {
+    if (step == packs::ImportStep::Staged) {
+      engine::io::set_write_fault_folder(game().string());
+    }
+  };
+  const fs::path v2 = addon("Dragons", {2, 0, 0});
+  packs::Checked<packs::ImportReport> report =
+      packs::import_addon(v2, v2.filename().string(), game(), options);
   ASSERT_FALSE(report.ok());
   EXPECT_EQ(report.refusal().reason, packs::Reason::WriteFailed);
   EXPECT_NE(report.refusal().message().find("No space left on device"), std::string::npos)
+      << report.refusal().message();
+  // Said as the player knows the place, not as a path on this computer.
+  EXPECT_EQ(report.refusal().message().find(game().string()), std::string::npos)
       << report.refusal().message();
   EXPECT_EQ(snapshot(game()), before);
 }
@@ -310,12 +320,6 @@ std::vector<BadArchive> bad_archives() {
          ASSERT_TRUE(packs::write_mcaddon(p, {bp, resource_draft("Deps", {1, 0, 0})}).ok());
        },
        packs::Reason::BadDependency, "Deps needs Deps 2.0.0, the file holds 1.0.0"},
-      {"a world template",
-       [](const fs::path& p) {
-         zip_of(p, {{"manifest.json",
-                     manifest_text("b0495c0f-c107-4257-97d3-b7dca1522bca", "world_template")}});
-       },
-       packs::Reason::Unsupported, "world template"},
   };
 }
 

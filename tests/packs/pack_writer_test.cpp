@@ -15,10 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string text_of(const packs::Pack& pack, const std::string& path) {
+std::string text_of(packs::Addon& addon, const packs::Pack& pack, const std::string& path) {
   for (const packs::PackFile& f : pack.files) {
     if (f.path == path) {
-      packs::Checked<std::string> text = pack.archive->read_text(*f.entry);
+      packs::Checked<std::string> text = addon.read_text(pack, f);
       return text.ok() ? text.value() : "<" + text.refusal().message() + ">";
     }
   }
@@ -38,7 +38,7 @@ TEST(PackWriter, an_addon_reads_back_with_its_manifests_files_and_folders) {
   const packs::Pack& first = addon.value().packs()[0];
   EXPECT_EQ(first.where, bp.folder + "/");
   EXPECT_EQ(first.manifest, bp.manifest);
-  EXPECT_EQ(text_of(first, "entities/dragon.json"), "{\"dragon\": 1}\n");
+  EXPECT_EQ(text_of(addon.value(), first, "entities/dragon.json"), "{\"dragon\": 1}\n");
   EXPECT_EQ(addon.value().packs()[1].manifest, rp.manifest);
 
   // The same drafts give the same bytes: builds are reproducible.
@@ -65,12 +65,13 @@ TEST(PackWriter, a_skin_pack_has_the_games_skin_list_names_and_textures) {
   EXPECT_EQ(read.kind(), packs::PackKind::Skin);
   EXPECT_EQ(read.manifest.format_version, 2);
   EXPECT_TRUE(packs::is_uuid(read.manifest.uuid));
-  const nlohmann::json skins = nlohmann::json::parse(text_of(read, "skins.json"));
+  const nlohmann::json skins = nlohmann::json::parse(text_of(addon.value(), read, "skins.json"));
   EXPECT_EQ(skins["serialize_name"], "MySkin");
   EXPECT_EQ(skins["skins"][0]["geometry"], "geometry.humanoid.customSlim");
   EXPECT_EQ(skins["skins"][0]["texture"], "hero.png");
-  EXPECT_EQ(text_of(read, "texts/en_US.lang"), "skinpack.MySkin=My Skin\nskin.MySkin.hero=Hero\n");
-  EXPECT_EQ(text_of(read, "texts/languages.json"), "[\"en_US\"]\n");
+  EXPECT_EQ(text_of(addon.value(), read, "texts/en_US.lang"),
+            "skinpack.MySkin=My Skin\nskin.MySkin.hero=Hero\n");
+  EXPECT_EQ(text_of(addon.value(), read, "texts/languages.json"), "[\"en_US\"]\n");
 }
 
 TEST(PackWriter, refuses_what_the_reader_would_refuse_and_leaves_no_file) {

@@ -68,7 +68,7 @@ struct ReadBack {
     const packs::Pack& pack = addon.value().packs().front();
     for (const packs::PackFile& f : pack.files) {
       if (f.path == path) {
-        auto t = pack.archive->read_text(*f.entry);
+        auto t = addon.value().read_text(pack, f);
         return t.ok() ? t.value() : "<" + t.refusal().message() + ">";
       }
     }

@@ -1,0 +1,266 @@
+// The game folder's lock, the staged files' writer and the one sync of the staged packs.
+#include "packs/staging.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <unordered_set>
+#include <utility>
+
+#include "engine/io/files.hpp"
+
+namespace packs {
+namespace {
+
+namespace fs = std::filesystem;
+
+}  // namespace
+
+std::string unique_suffix() {
+  static std::atomic<std::uint64_t> counter{0};
+  static const std::uint64_t seed =
+      std::random_device{}() ^ (static_cast<std::uint64_t>(std::random_device{}()) << 32);
+  std::mt19937_64 mix(seed ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL));
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(mix()));
+  return text;
+}
+
+Refusal write_refusal(const std::string& file, const std::string& what, int error_number) {
+  const bool computer = error_number == EMFILE || error_number == ENFILE ||
+                        error_number == ENOMEM || error_number == EAGAIN;
+  return Refusal{computer ? Reason::SystemLimit : Reason::WriteFailed, file,
+                 what + ": " + std::strerror(error_number)};
+}
+
+Refusal write_refusal(const std::string& file, const std::string& what,
+                      const std::string& message) {
+  const std::size_t colon = message.rfind(": ");
+  const std::string words = colon == std::string::npos ? message : message.substr(colon + 2);
+  for (const int error_number : {EMFILE, ENFILE, ENOMEM, ENOSPC, EDQUOT, EACCES, EPERM, EROFS}) {
+    if (words == std::strerror(error_number)) {
+      return write_refusal(file, what, error_number);
+    }
+  }
+  return Refusal{Reason::WriteFailed, file, what + ": " + words};
+}
+
+int sync_folder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return errno;
+  }
+  int result = 0;
+  while ((result = ::fsync(fd)) != 0 && errno == EINTR) {
+  }
+  const int error_number = result == 0 ? 0 : errno;
+  ::close(fd);
+  return error_number;
+}
+
+Checked<GameFolderLock> GameFolderLock::take(const fs::path& game_folder, const std::string& file) {
+  const int fd = ::open(game_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return write_refusal(file, "the game folder cannot be opened", errno);
+  }
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      const int error_number = errno;
+      ::close(fd);
+      return write_refusal(file, "the game folder cannot be locked", error_number);
+    }
+  }
+  return GameFolderLock(fd);
+}
+
+std::optional<GameFolderLock> GameFolderLock::try_take(const fs::path& game_folder) {
+  const int fd = ::open(game_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return GameFolderLock(fd);
+}
+
+GameFolderLock::GameFolderLock(GameFolderLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)) {}
+
+GameFolderLock& GameFolderLock::operator=(GameFolderLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+GameFolderLock::~GameFolderLock() {
+  if (fd_ >= 0) {
+    ::close(fd_);  // closing the last descriptor of the open file releases the lock
+  }
+}
+
+StagedWriter::StagedWriter(fs::path game_folder, std::string file, SyncMethod method)
+    : game_(std::move(game_folder)), file_(std::move(file)), method_(method) {
+  game_fd_ = ::open(game_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  open_error_ = game_fd_ < 0 ? errno : 0;
+}
+
+StagedWriter::~StagedWriter() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+  if (folder_fd_ >= 0) {
+    ::close(folder_fd_);
+  }
+  if (game_fd_ >= 0) {
+    ::close(game_fd_);
+  }
+}
+
+Refusal StagedWriter::fail(const std::string& what, int error_number) const {
+  // The staging folder is new and the import's own: a name that clashes in it clashes with
+  // another name of the same archive.
+  if (error_number == EEXIST || error_number == ENOTDIR || error_number == EISDIR) {
+    return Refusal{Reason::BadContent, file_, what + ": a file and a folder of the same name"};
+  }
+  if (error_number == ENAMETOOLONG) {
+    return Refusal{Reason::BadContent, file_, what + ": a name too long for the disk"};
+  }
+  return write_refusal(file_, what, error_number);
+}
+
+Checked<void> StagedWriter::make_folder(const fs::path& relative, const std::string& shown) {
+  if (game_fd_ < 0) {
+    return write_refusal(file_, "the game folder cannot be opened", open_error_);
+  }
+  if (engine::io::write_fault_applies((game_ / relative).string())) {
+    return fail("cannot write " + shown, ENOSPC);
+  }
+  fs::path made;
+  for (const fs::path& part : relative) {
+    made /= part;
+    if (known_.contains(made.native())) {
+      continue;
+    }
+    known_.insert(made.native());
+    if (::mkdirat(game_fd_, made.c_str(), 0777) != 0) {
+      struct stat info {};
+      if (errno != EEXIST || ::fstatat(game_fd_, made.c_str(), &info, 0) != 0 ||
+          !S_ISDIR(info.st_mode)) {
+        return fail("cannot make " + shown, errno == EEXIST ? ENOTDIR : errno);
+      }
+      continue;  // there before: not one of ours to sync
+    }
+    folders_.push_back(made);
+  }
+  return {};
+}
+
+Checked<void> StagedWriter::create(const fs::path& relative, std::string shown) {
+  PACKS_TRY(close());
+  // Files come folder by folder: each is created in its folder's open descriptor, so the path
+  // is not walked again for every file.
+  const fs::path parent = relative.parent_path();
+  if (folder_fd_ < 0 || parent != folder_) {
+    if (folder_fd_ >= 0) {
+      ::close(std::exchange(folder_fd_, -1));
+    }
+    folder_fd_ = ::openat(game_fd_, parent.empty() ? "." : parent.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd_ < 0) {
+      return fail("cannot write " + shown, errno);
+    }
+    folder_ = parent;
+  }
+  const fs::path name = relative.filename();
+  int fd = -1;
+  while ((fd = ::openat(folder_fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) <
+             0 &&
+         errno == EINTR) {
+  }
+  if (fd < 0) {
+    return fail("cannot write " + shown, errno);
+  }
+  fd_ = fd;
+  current_ = relative;
+  shown_ = std::move(shown);
+  return {};
+}
+
+Checked<void> StagedWriter::write(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, bytes, size);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return fail("cannot write " + shown_, n == 0 ? ENOSPC : errno);
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+Checked<void> StagedWriter::close() {
+  if (fd_ < 0) {
+    return {};
+  }
+  const int fd = std::exchange(fd_, -1);
+  // Some file systems report a failed write only when the file is closed.
+  if (::close(fd) != 0 && errno != EINTR) {
+    return fail("cannot write " + shown_, errno);
+  }
+  if (method_ == SyncMethod::EachFile) {
+    files_.push_back(std::move(current_));
+  }
+  return {};
+}
+
+Checked<void> StagedWriter::sync() {
+  PACKS_TRY(close());
+  if (method_ == SyncMethod::FileSystem) {
+    if (::syncfs(game_fd_) != 0) {
+      return write_refusal(file_, "cannot save the unpacked files", errno);
+    }
+    return {};
+  }
+  auto sync_one = [this](const fs::path& relative, int flags) -> Checked<void> {
+    const int fd = ::openat(game_fd_, relative.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+      return write_refusal(file_, "cannot save the unpacked files", errno);
+    }
+    int result = 0;
+    while ((result = ::fdatasync(fd)) != 0 && errno == EINTR) {
+    }
+    const int error_number = errno;
+    ::close(fd);
+    if (result != 0) {
+      return write_refusal(file_, "cannot save the unpacked files", error_number);
+    }
+    return {};
+  };
+  for (const fs::path& f : files_) {
+    PACKS_TRY(sync_one(f, O_RDONLY));
+  }
+  for (const fs::path& f : folders_) {
+    PACKS_TRY(sync_one(f, O_RDONLY | O_DIRECTORY));
+  }
+  files_.clear();
+  return {};
+}
+
+}  // namespace packs
