@@ -42,6 +42,9 @@ class Addon {
   const std::vector<Pack>& packs() const { return packs_; }
   std::vector<Pack>& packs() { return packs_; }
   std::uint64_t bytes() const;
+  // What the log should say of the file although it is imported ("... asks for ... 2.0.0; the
+  // file holds the older 1.0.0 ...").
+  const std::vector<std::string>& notes() const { return notes_; }
 
  private:
   friend Checked<Addon> read_addon(const std::filesystem::path&, const std::string&,
@@ -49,6 +52,7 @@ class Addon {
   std::string file_;
   std::vector<std::unique_ptr<ZipArchive>> archives_;
   std::vector<Pack> packs_;
+  std::vector<std::string> notes_;
 };
 
 // Opens and checks the add-on at `path`; `file` is its name in refusals. Nested archives are
