@@ -1,17 +1,113 @@
-// The add-on check: read_addon on the finished copy, nested packs unpacked beside it.
+// The add-on check: the archive and its nested .mcpack files opened, checked and read through.
 #include "packs/addon_check.hpp"
 
-#include <filesystem>
+#include <unistd.h>
 
-#include "packs/pack_reader.hpp"
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <memory>
+
+#include "engine/io/files.hpp"
+#include "packs/archive.hpp"
 
 namespace packs {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_nested_pack(const ArchiveEntry& e) {
+  if (e.folder || e.name.size() < 8) {
+    return false;
+  }
+  std::string tail = e.name.substr(e.name.size() - 7);
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return tail == ".mcpack";
+}
+
+// Reads the entry through: libzip checks its length and checksum as it goes.
+Checked<void> read_through(ZipArchive& archive, const ArchiveEntry& entry) {
+  return archive.stream(entry, [](std::span<const std::byte>) { return Checked<void>(); });
+}
+
+std::atomic<unsigned> g_counter{0};
+
+// The nested archive `entry` of `outer`, unpacked into `scratch` and opened; the file is
+// removed at once (the open archive keeps it readable).
+Checked<std::unique_ptr<ZipArchive>> open_nested(ZipArchive& outer, const ArchiveEntry& entry,
+                                                 const fs::path& scratch, std::uint64_t budget) {
+  const fs::path path = scratch / (".addon-check-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(g_counter.fetch_add(1)) + ".mcpack");
+  auto writer = engine::io::AtomicFileWriter::open(path.string());
+  if (!writer) {
+    return Refusal{Reason::WriteFailed, outer.file(), writer.error().message};
+  }
+  Checked<void> copied =
+      outer.stream(entry, [&writer](std::span<const std::byte> chunk) -> Checked<void> {
+        if (auto written = writer.value().write(chunk); !written) {
+          return Refusal{Reason::WriteFailed, "", written.error().message};
+        }
+        return {};
+      });
+  if (!copied) {
+    Refusal refusal = copied.refusal();
+    refusal.file = outer.file();
+    return refusal;
+  }
+  if (auto committed = writer.value().commit(); !committed) {
+    return Refusal{Reason::WriteFailed, outer.file(), committed.error().message};
+  }
+  const std::string name = fs::path(entry.name).filename().string();
+  Checked<std::unique_ptr<ZipArchive>> nested =
+      ZipArchive::open(path, outer.file() + " > " + name, budget);
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  return nested;
+}
+
+}  // namespace
+
+Checked<void> check_addon_archive(const fs::path& path, const std::string& file_name,
+                                  const fs::path& scratch) {
+  Checked<std::unique_ptr<ZipArchive>> top = ZipArchive::open(path, file_name);
+  PACKS_TRY(top);
+  ZipArchive& archive = *top.value();
+  // Nested archives share the file's budget of unpacked bytes, as the importer counts it.
+  std::uint64_t used = archive.declared_bytes();
+  for (const ArchiveEntry& e : archive.entries()) {
+    used -= is_nested_pack(e) ? e.size : 0;
+  }
+  std::error_code error;
+  const std::uint64_t budget = unpacked_budget(fs::file_size(path, error));
+  for (const ArchiveEntry& e : archive.entries()) {
+    if (e.folder) {
+      continue;
+    }
+    if (!is_nested_pack(e)) {
+      PACKS_TRY(read_through(archive, e));
+      continue;
+    }
+    // One nested archive open at a time.
+    Checked<std::unique_ptr<ZipArchive>> nested =
+        open_nested(archive, e, scratch, budget > used ? budget - used : 1);
+    PACKS_TRY(nested);
+    ZipArchive& inner = *nested.value();
+    used += inner.declared_bytes();
+    for (const ArchiveEntry& n : inner.entries()) {
+      if (!n.folder) {
+        PACKS_TRY(read_through(inner, n));
+      }
+    }
+  }
+  return {};
+}
 
 engine::Result<void> PackAddonCheck::check(const std::string& path, const std::string& file_name) {
-  const std::filesystem::path file(path);
-  Checked<Addon> addon = read_addon(file, file_name, file.parent_path());
-  if (!addon) {
-    return engine::make_error("cannot install " + addon.refusal().message());
+  const fs::path file(path);
+  Checked<void> checked = check_addon_archive(file, file_name, file.parent_path());
+  if (!checked) {
+    return engine::make_error("cannot install " + checked.refusal().message());
   }
   return {};
 }

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <system_error>
+
+#include "packs/json_text.hpp"
 
 namespace packs {
 namespace {
@@ -26,13 +29,28 @@ std::string mib(std::uint64_t bytes) {
   return std::to_string((bytes + (1u << 19)) >> 20) + " MiB";
 }
 
-// A name shown to a person: control characters would garble a sheet or a log line.
+// A name shown to a person: quoted, short, on one line.
 std::string printable(std::string_view name) {
-  std::string out;
-  for (const char c : name.substr(0, 200)) {
-    out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  return quote(name);
+}
+
+// Why no folder could hold `name` on the disk, if none could.
+std::optional<std::string> unstorable(std::string_view name) {
+  if (name.size() > kMaxNameBytes) {
+    return printable(name) + " is a name of " + std::to_string(name.size()) +
+           " bytes; a file on a disk can have at most " + std::to_string(kMaxNameBytes);
   }
-  return out;
+  std::size_t start = 0;
+  while (start < name.size()) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    if (slash - start > kMaxNamePartBytes) {
+      return printable(name) + " has a part of " + std::to_string(slash - start) +
+             " bytes; a file or folder on a disk can have at most " +
+             std::to_string(kMaxNamePartBytes);
+    }
+    start = slash + 1;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -116,24 +134,27 @@ Checked<std::unique_ptr<ZipArchive>> ZipArchive::open(const std::filesystem::pat
     entry.size = st.size;
     entry.folder = !entry.name.empty() && entry.name.back() == '/';
     if (!is_safe_entry_name(entry.name)) {
-      return Refusal{Reason::UnsafeName, file, "\"" + printable(entry.name) + "\""};
+      return Refusal{Reason::UnsafeName, file, printable(entry.name)};
+    }
+    if (const std::optional<std::string> why = unstorable(entry.name)) {
+      return Refusal{Reason::BadName, file, *why};
     }
     if (!names.insert(entry.folder ? entry.name.substr(0, entry.name.size() - 1) : entry.name)
              .second) {
-      return archive->damaged("\"" + printable(entry.name) + "\" is stored twice");
+      return archive->damaged(printable(entry.name) + " is stored twice");
     }
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) == 0 &&
         system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK) {
-      return Refusal{Reason::Link, file, "\"" + printable(entry.name) + "\""};
+      return Refusal{Reason::Link, file, printable(entry.name)};
     }
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE) {
-      return archive->damaged("\"" + printable(entry.name) + "\" is locked with a password");
+      return archive->damaged(printable(entry.name) + " is locked with a password");
     }
     if ((st.valid & ZIP_STAT_COMP_METHOD) != 0 &&
         zip_compression_method_supported(static_cast<zip_int32_t>(st.comp_method), 0) == 0) {
-      return archive->damaged("\"" + printable(entry.name) + "\" is packed in an unknown way");
+      return archive->damaged(printable(entry.name) + " is packed in an unknown way");
     }
     if (!entry.folder) {
       archive->declared_bytes_ += entry.size;
@@ -143,6 +164,23 @@ Checked<std::unique_ptr<ZipArchive>> ZipArchive::open(const std::filesystem::pat
       }
     }
     archive->entries_.push_back(std::move(entry));
+  }
+  // A file where another entry needs a folder ("a/b" beside "a/b/c") cannot be unpacked.
+  std::set<std::string_view> files;
+  for (const ArchiveEntry& e : archive->entries_) {
+    if (!e.folder) {
+      files.insert(e.name);
+    }
+  }
+  for (const ArchiveEntry& e : archive->entries_) {
+    for (std::size_t slash = e.name.find('/'); slash != std::string::npos;
+         slash = e.name.find('/', slash + 1)) {
+      if (files.contains(std::string_view(e.name).substr(0, slash))) {
+        return Refusal{Reason::BadName, file,
+                       printable(e.name.substr(0, slash)) + " is a file, but " + printable(e.name) +
+                           " needs a folder of that name"};
+      }
+    }
   }
   return archive;
 }
@@ -166,8 +204,7 @@ Refusal ZipArchive::damaged(const std::string& what) const {
 
 Checked<std::string> ZipArchive::read_text(const ArchiveEntry& entry) {
   if (entry.size > kMaxSmallFileBytes) {
-    return Refusal{Reason::TooLarge, file_,
-                   "\"" + printable(entry.name) + "\" is " + mib(entry.size)};
+    return Refusal{Reason::TooLarge, file_, printable(entry.name) + " is " + mib(entry.size)};
   }
   std::string text;
   text.reserve(static_cast<std::size_t>(entry.size));
@@ -187,7 +224,7 @@ Checked<void> ZipArchive::stream(
   };
   std::unique_ptr<zip_file_t, FileClose> in(zip_fopen_index(zip_, entry.index, 0));
   if (!in) {
-    return damaged("\"" + printable(entry.name) + "\": " + zip_strerror(zip_));
+    return damaged(printable(entry.name) + ": " + zip_strerror(zip_));
   }
   if (!buffer_) {
     buffer_ = std::make_unique<std::byte[]>(kChunkBytes);
@@ -196,19 +233,19 @@ Checked<void> ZipArchive::stream(
   while (true) {
     const zip_int64_t got = zip_fread(in.get(), buffer_.get(), kChunkBytes);
     if (got < 0) {
-      return damaged("\"" + printable(entry.name) + "\": " + zip_file_strerror(in.get()));
+      return damaged(printable(entry.name) + ": " + zip_file_strerror(in.get()));
     }
     if (got == 0) {
       break;
     }
     total += static_cast<std::uint64_t>(got);
     if (total > entry.size) {
-      return damaged("\"" + printable(entry.name) + "\" is longer than the archive says");
+      return damaged(printable(entry.name) + " is longer than the archive says");
     }
     PACKS_TRY(sink(std::span<const std::byte>(buffer_.get(), static_cast<std::size_t>(got))));
   }
   if (total != entry.size) {
-    return damaged("\"" + printable(entry.name) + "\" is shorter than the archive says");
+    return damaged(printable(entry.name) + " is shorter than the archive says");
   }
   return {};
 }

@@ -18,8 +18,12 @@
 
 namespace packs {
 
-// No add-on holds this many files; the game's own largest packs hold a few thousand.
-constexpr std::size_t kMaxEntries = 20000;
+// The largest real archive measured holds 21,043 entries: the game's own vanilla resource and
+// behaviour packs with its sample packs in one .mcaddon (the vanilla resource pack alone is
+// 17,975 files). Almost five times that leaves room for bigger packs to come; zip bombs are
+// refused by what they unpack to (kMaxExpansion), not by how many files they hold. Every entry
+// costs at least 46 bytes of the archive's index, so 100,000 need a file of 4.6 MB or more.
+constexpr std::size_t kMaxEntries = 100000;
 // Deflate reaches about 1000:1 on zeros and under 10:1 on textures and JSON; an archive that
 // claims to unpack to more than this many times its size is a zip bomb or a lie.
 constexpr std::uint64_t kMaxExpansion = 100;
@@ -28,6 +32,10 @@ constexpr std::uint64_t kMaxExpansion = 100;
 constexpr std::uint64_t kExpansionAllowance = 16ull << 20;
 // No pack is larger than this unpacked.
 constexpr std::uint64_t kMaxUnpackedBytes = 4ull << 30;
+// File systems hold names of at most 255 bytes per part (ext4, f2fs, FAT's long names), and
+// whole paths of 4,096 bytes; the game folder's own path takes some of that.
+constexpr std::size_t kMaxNamePartBytes = 255;
+constexpr std::size_t kMaxNameBytes = 3072;
 // manifest.json, skins.json and .lang files are read whole; they are never this large.
 constexpr std::size_t kMaxSmallFileBytes = 1u << 20;
 // Entries are read and written in pieces of this size.

@@ -46,9 +46,11 @@ std::map<std::string, Installed> installed_in(const fs::path& kind_folder) {
     const std::size_t got = std::fread(text.data(), 1, text.size(), in);
     std::fclose(in);
     text.resize(got);
-    Checked<Manifest> parsed = parse_manifest(text, manifest.string());
-    if (parsed) {
-      out[parsed.value().uuid] = {item.path(), parsed.value().version};
+    // Leniently: a pack the game took is known by its UUID even where parse_manifest would
+    // refuse it, so it is never installed a second time beside itself.
+    Checked<InstalledHeader> header = read_installed_header(text, "manifest.json");
+    if (header) {
+      out[header.value().uuid] = {item.path(), header.value().version};
     }
   }
   return out;
@@ -229,6 +231,7 @@ Checked<ImportReport> import_addon(const fs::path& archive, const std::string& f
   std::vector<Step> steps;
   ImportReport report;
   report.file = file;
+  report.notes = addon.value().notes();
   for (const Pack& pack : addon.value().packs()) {
     const PackKind kind = pack.kind();
     const fs::path kind_path = game_folder / kind_folder(kind);

@@ -36,6 +36,7 @@ struct ImportedPack {
 struct ImportReport {
   std::string file;
   std::vector<ImportedPack> packs;
+  std::vector<std::string> notes;  // for the log: what was taken although not as asked
 
   // Every pack was installed already at this version: nothing was written.
   bool already_installed() const;

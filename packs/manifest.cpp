@@ -1,11 +1,12 @@
-// Reading, checking and writing manifest.json, formats 1 and 2, with nlohmann-json.
+// Reading, checking and writing manifest.json, formats 1, 2 and 3, with nlohmann-json.
 #include "packs/manifest.hpp"
 
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
+
+#include "packs/json_text.hpp"
 
 namespace packs {
 namespace {
@@ -31,30 +32,6 @@ Refusal problem(Reason reason, const std::string& where, const std::string& what
   return Refusal{reason, "", where + ": " + what};
 }
 
-// Line and column (from 1) of the byte at `offset`, counting UTF-8 characters in the line.
-std::pair<std::size_t, std::size_t> line_and_column(std::string_view text, std::size_t offset) {
-  offset = std::min(offset, text.size());
-  std::size_t line = 1;
-  std::size_t column = 1;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      ++column;
-    }
-  }
-  return {line, column};
-}
-
-// nlohmann's message without its "[json.exception...] parse error at ...: " prefix.
-std::string syntax_message(const json::parse_error& e) {
-  std::string what = e.what();
-  const std::size_t column = what.find("column ");
-  const std::size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -67,26 +44,75 @@ Checked<std::string> read_uuid(const json& object, const std::string& where,
   if (found == object.end()) {
     return problem(Reason::BadUuid, where, field + " has no \"uuid\"");
   }
-  if (!found->is_string() || !is_uuid(found->get<std::string>())) {
-    return problem(Reason::BadUuid, where, field + " \"uuid\" is not a UUID: " + found->dump());
+  if (!found->is_string() || !is_uuid(found->get_ref<const std::string&>())) {
+    return problem(Reason::BadUuid, where, field + " \"uuid\" is not a UUID: " + describe(*found));
   }
   return lower(found->get<std::string>());
 }
 
-Checked<Version> read_version(const json& value, const std::string& where,
-                              const std::string& field) {
-  if (!value.is_array() || value.size() != 3 ||
-      !std::all_of(value.begin(), value.end(), [](const json& p) {
-        return p.is_number_unsigned() && p.get<std::uint64_t>() <= 0xFFFFFFFFu;
-      })) {
-    return problem(Reason::BadManifest, where,
-                   field + " must be three whole numbers such as [1, 0, 0], not " + value.dump());
+// A whole number of a version, range-checked before it is narrowed.
+std::optional<std::uint32_t> version_number(const json& value) {
+  if (!value.is_number_unsigned() || value.get<std::uint64_t>() > 0xFFFFFFFFu) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value.get<std::uint64_t>());
+}
+
+// [1, 2, 0] (formats 1 and 2), "1.2.0" or "1.2.0-beta" (format 3, and read in 2 as the game
+// reads it), or format 3's {"major": 1, "minor": 2, "patch": 0, "preRelease": "beta"}.
+std::optional<Version> version_of(const json& value) {
+  if (value.is_string()) {
+    return parse_semver(value.get_ref<const std::string&>());
   }
   Version v;
-  for (std::size_t i = 0; i < 3; ++i) {
-    v.parts[i] = value[i].get<std::uint32_t>();
+  if (value.is_array()) {
+    if (value.size() != 3) {
+      return std::nullopt;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::optional<std::uint32_t> n = version_number(value[i]);
+      if (!n) {
+        return std::nullopt;
+      }
+      v.parts[i] = *n;
+    }
+    return v;
   }
-  return v;
+  if (value.is_object()) {
+    static constexpr const char* kParts[] = {"major", "minor", "patch"};
+    for (std::size_t i = 0; i < 3; ++i) {
+      const auto part = value.find(kParts[i]);
+      const std::optional<std::uint32_t> n =
+          part == value.end() ? std::optional<std::uint32_t>(0) : version_number(*part);
+      if (!n) {
+        return std::nullopt;
+      }
+      v.parts[i] = *n;
+    }
+    if (const auto pre = value.find("preRelease"); pre != value.end()) {
+      if (!pre->is_string()) {
+        return std::nullopt;
+      }
+      const std::optional<Version> checked = parse_semver("0.0.0-" + pre->get<std::string>());
+      if (!pre->get_ref<const std::string&>().empty() && !checked) {
+        return std::nullopt;
+      }
+      v.pre_release = checked ? checked->pre_release : "";
+    }
+    return v;
+  }
+  return std::nullopt;
+}
+
+Checked<Version> read_version(const json& value, const std::string& where,
+                              const std::string& field) {
+  std::optional<Version> v = version_of(value);
+  if (!v) {
+    return problem(Reason::BadManifest, where,
+                   field + " must be three whole numbers such as [1, 0, 0] or \"1.0.0\", not " +
+                       describe(value));
+  }
+  return *v;
 }
 
 Checked<Version> required_version(const json& object, const std::string& where,
@@ -110,6 +136,19 @@ Checked<std::string> optional_text(const json& object, const char* key, const st
   return found->get<std::string>();
 }
 
+// The file's top-level object, or why there is none.
+Checked<json> read_document(std::string_view text, const std::string& where, Numbers numbers) {
+  JsonProblem trouble;
+  std::optional<json> doc = parse_json(text, trouble, numbers);
+  if (!doc) {
+    return problem(Reason::BadManifest, where, trouble.what);
+  }
+  if (!doc->is_object()) {
+    return problem(Reason::BadManifest, where, "it is not a JSON object");
+  }
+  return std::move(*doc);
+}
+
 Checked<Module> read_module(const json& m, const std::string& where, std::size_t index) {
   const std::string field = "module " + std::to_string(index + 1);
   if (!m.is_object()) {
@@ -121,8 +160,7 @@ Checked<Module> read_module(const json& m, const std::string& where, std::size_t
   }
   const std::optional<ModuleType> known = module_type_from_name(type->get<std::string>());
   if (!known) {
-    return problem(Reason::UnknownModule, where,
-                   "module type \"" + type->get<std::string>() + "\"");
+    return problem(Reason::UnknownModule, where, "module type " + describe(*type));
   }
   Module module;
   module.type = *known;
@@ -170,14 +208,109 @@ Checked<Dependency> read_dependency(const json& d, const std::string& where, std
   return dependency;
 }
 
-json version_json(const Version& v) {
+// A version as the manifest's format writes it: a list before format 3 (unless it has a
+// pre-release, which only a text can hold), a text from format 3.
+json version_json(const Version& v, int format_version) {
+  if (format_version >= 3 || !v.pre_release.empty()) {
+    return v.to_string();
+  }
   return json::array({v.parts[0], v.parts[1], v.parts[2]});
+}
+
+// One dot-separated identifier of a pre-release against another, as semantic versions order
+// them: numbers by value and below words, words by their characters.
+std::strong_ordering compare_identifier(std::string_view a, std::string_view b) {
+  const auto numeric = [](std::string_view t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) {
+      return std::isdigit(static_cast<unsigned char>(c));
+    });
+  };
+  const bool na = numeric(a);
+  const bool nb = numeric(b);
+  if (na && nb) {
+    a.remove_prefix(std::min(a.find_first_not_of('0'), a.size()));
+    b.remove_prefix(std::min(b.find_first_not_of('0'), b.size()));
+    if (a.size() != b.size()) {
+      return a.size() <=> b.size();
+    }
+    return a.compare(b) <=> 0;
+  }
+  if (na != nb) {
+    return na ? std::strong_ordering::less : std::strong_ordering::greater;
+  }
+  return a.compare(b) <=> 0;
+}
+
+bool is_identifier_list(std::string_view text) {
+  if (text.empty() || text.front() == '.' || text.back() == '.' ||
+      text.find("..") != std::string_view::npos) {
+    return false;
+  }
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+  });
 }
 
 }  // namespace
 
 std::string Version::to_string() const {
-  return std::to_string(parts[0]) + "." + std::to_string(parts[1]) + "." + std::to_string(parts[2]);
+  return std::to_string(parts[0]) + "." + std::to_string(parts[1]) + "." +
+         std::to_string(parts[2]) + (pre_release.empty() ? "" : "-" + pre_release);
+}
+
+std::strong_ordering Version::operator<=>(const Version& other) const {
+  if (const auto numbers = parts <=> other.parts; numbers != 0) {
+    return numbers;
+  }
+  if (pre_release.empty() || other.pre_release.empty()) {
+    // A release is newer than any of its pre-releases.
+    return pre_release.empty() <=> other.pre_release.empty();
+  }
+  std::string_view a = pre_release;
+  std::string_view b = other.pre_release;
+  while (!a.empty() && !b.empty()) {
+    const std::size_t da = std::min(a.find('.'), a.size());
+    const std::size_t db = std::min(b.find('.'), b.size());
+    if (const auto order = compare_identifier(a.substr(0, da), b.substr(0, db)); order != 0) {
+      return order;
+    }
+    a.remove_prefix(std::min(da + 1, a.size()));
+    b.remove_prefix(std::min(db + 1, b.size()));
+  }
+  return a.size() <=> b.size();
+}
+
+std::optional<Version> parse_semver(std::string_view text) {
+  if (const std::size_t plus = text.find('+'); plus != std::string_view::npos) {
+    if (!is_identifier_list(text.substr(plus + 1))) {
+      return std::nullopt;
+    }
+    text = text.substr(0, plus);
+  }
+  Version v;
+  if (const std::size_t dash = text.find('-'); dash != std::string_view::npos) {
+    if (!is_identifier_list(text.substr(dash + 1))) {
+      return std::nullopt;
+    }
+    v.pre_release = std::string(text.substr(dash + 1));
+    text = text.substr(0, dash);
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t dot = i < 2 ? text.find('.') : text.size();
+    const std::string_view digits = text.substr(0, dot);
+    if (dot == std::string_view::npos || digits.empty() || digits.size() > 10 ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+      return std::nullopt;
+    }
+    const std::uint64_t n = std::stoull(std::string(digits));
+    if (n > 0xFFFFFFFFu) {
+      return std::nullopt;
+    }
+    v.parts[i] = static_cast<std::uint32_t>(n);
+    text = i < 2 ? text.substr(dot + 1) : std::string_view();
+  }
+  return v;
 }
 
 std::string_view module_type_name(ModuleType type) {
@@ -286,28 +419,21 @@ std::string random_uuid() {
 }
 
 Checked<Manifest> parse_manifest(std::string_view text, const std::string& where) {
-  json doc;
-  try {
-    doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    const auto [line, column] = line_and_column(text, e.byte == 0 ? 0 : e.byte - 1);
-    return problem(Reason::BadManifest, where,
-                   "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                       syntax_message(e));
-  }
-  if (!doc.is_object()) {
-    return problem(Reason::BadManifest, where, "it is not a JSON object");
-  }
+  Checked<json> read = read_document(text, where, Numbers::Strict);
+  PACKS_TRY(read);
+  const json& doc = read.value();
   Manifest manifest;
   const auto format = doc.find("format_version");
-  if (format == doc.end() || !format->is_number_integer()) {
+  if (format == doc.end()) {
     return problem(Reason::BadManifest, where, "\"format_version\" is missing");
   }
-  manifest.format_version = format->get<int>();
-  if (manifest.format_version != 1 && manifest.format_version != 2) {
+  // Range-checked as the wide number it is: 4294967298 must not pass for 2.
+  if (!format->is_number_unsigned() || format->get<std::uint64_t>() < 1 ||
+      format->get<std::uint64_t>() > 3) {
     return problem(Reason::BadManifest, where,
-                   "format version " + format->dump() + " is not 1 or 2");
+                   "format version " + describe(*format) + " is not 1, 2 or 3");
   }
+  manifest.format_version = static_cast<int>(format->get<std::uint64_t>());
 
   const auto header = doc.find("header");
   if (header == doc.end() || !header->is_object()) {
@@ -368,19 +494,39 @@ Checked<Manifest> parse_manifest(std::string_view text, const std::string& where
   return manifest;
 }
 
+Checked<InstalledHeader> read_installed_header(std::string_view text, const std::string& where) {
+  Checked<json> read = read_document(text, where, Numbers::Lenient);
+  PACKS_TRY(read);
+  const auto header = read.value().find("header");
+  if (header == read.value().end() || !header->is_object()) {
+    return problem(Reason::BadManifest, where, "\"header\" is missing");
+  }
+  InstalledHeader out;
+  Checked<std::string> uuid = read_uuid(*header, where, "the header");
+  PACKS_TRY(uuid);
+  out.uuid = uuid.value();
+  if (const auto name = header->find("name"); name != header->end() && name->is_string()) {
+    out.name = name->get<std::string>();
+  }
+  if (const auto version = header->find("version"); version != header->end()) {
+    out.version = version_of(*version).value_or(Version());
+  }
+  return out;
+}
+
 std::string manifest_to_json(const Manifest& m) {
   json header = {{"name", m.name},
                  {"description", m.description},
                  {"uuid", m.uuid},
-                 {"version", version_json(m.version)}};
+                 {"version", version_json(m.version, m.format_version)}};
   if (m.min_engine_version) {
-    header["min_engine_version"] = version_json(*m.min_engine_version);
+    header["min_engine_version"] = version_json(*m.min_engine_version, m.format_version);
   }
   json modules = json::array();
   for (const Module& module : m.modules) {
     json entry = {{"type", module_type_name(module.type)},
                   {"uuid", module.uuid},
-                  {"version", version_json(module.version)}};
+                  {"version", version_json(module.version, m.format_version)}};
     if (!module.description.empty()) {
       entry["description"] = module.description;
     }
@@ -391,11 +537,12 @@ std::string manifest_to_json(const Manifest& m) {
     json deps = json::array();
     for (const Dependency& d : m.dependencies) {
       if (d.module_name.empty()) {
-        deps.push_back({{"uuid", d.uuid}, {"version", version_json(d.version)}});
+        deps.push_back({{"uuid", d.uuid}, {"version", version_json(d.version, m.format_version)}});
       } else if (!d.module_version.empty()) {
         deps.push_back({{"module_name", d.module_name}, {"version", d.module_version}});
       } else {
-        deps.push_back({{"module_name", d.module_name}, {"version", version_json(d.version)}});
+        deps.push_back({{"module_name", d.module_name},
+                        {"version", version_json(d.version, m.format_version)}});
       }
     }
     doc["dependencies"] = std::move(deps);

@@ -1,5 +1,6 @@
 // The model of a Bedrock pack's manifest.json: what the game reads from it to place, name and
-// order a pack. parse_manifest() validates as the game does and says where the text is wrong.
+// order a pack. parse_manifest() validates as the game does and says where the text is wrong;
+// read_installed_header() only recognises a pack already in the game folder.
 #pragma once
 
 #include <array>
@@ -8,19 +9,30 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "packs/refusal.hpp"
 
 namespace packs {
 
-// A three-part version ("1.2.0"), compared part by part.
+// A three-part version ("1.2.0"), compared part by part, with a semantic version's pre-release
+// ("1.2.0-beta.1", older than "1.2.0"). A build suffix ("+abc") is not part of it.
 struct Version {
   std::array<std::uint32_t, 3> parts{0, 0, 0};
+  std::string pre_release;  // after the '-', empty for a release
+
+  Version() = default;
+  Version(std::array<std::uint32_t, 3> numbers, std::string pre = {})
+      : parts(numbers), pre_release(std::move(pre)) {}
 
   std::string to_string() const;
-  auto operator<=>(const Version&) const = default;
+  std::strong_ordering operator<=>(const Version& other) const;
+  bool operator==(const Version& other) const = default;
 };
+
+// "1.2.0", "1.2.0-beta.1" or "1.2.0+build" as a Version; nothing for any other text.
+std::optional<Version> parse_semver(std::string_view text);
 
 // What a pack is to the game, decided by its modules; it picks the folder it goes into.
 // A world (.mcworld) has no manifest and goes into a new folder of its own.
@@ -53,6 +65,7 @@ struct Dependency {
   std::string module_version;
 };
 
+// Formats 1 and 2 write versions as [1, 0, 0]; format 3 as "1.0.0" (either is read in any).
 struct Manifest {
   int format_version = 2;
   std::string name;
@@ -76,6 +89,16 @@ std::string random_uuid();
 // ("dragon_bp/manifest.json") in the refusal's detail; a syntax error gives its line and column.
 // The refusal's file is left empty for the caller, who knows the archive.
 Checked<Manifest> parse_manifest(std::string_view text, const std::string& where);
+
+// What a pack in the game folder is known by. Read leniently (any format, comments, numbers
+// too large, fields the strict reader refuses): a pack the game installed is recognised even
+// when this reader could not import it, so it is never installed a second time beside itself.
+struct InstalledHeader {
+  std::string name;  // may be empty
+  std::string uuid;  // lower case
+  Version version;   // 0.0.0 when the header has none that reads
+};
+Checked<InstalledHeader> read_installed_header(std::string_view text, const std::string& where);
 
 // The manifest as JSON text that parse_manifest reads back to an equal Manifest.
 std::string manifest_to_json(const Manifest& manifest);

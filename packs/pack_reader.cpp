@@ -12,6 +12,7 @@
 #include <set>
 
 #include "engine/io/files.hpp"
+#include "packs/json_text.hpp"
 #include "packs/staging.hpp"
 
 namespace packs {
@@ -87,27 +88,38 @@ Checked<void> check_skins(ZipArchive& archive, const Pack& pack, const std::stri
   }
   Checked<std::string> text = archive.read_text(*entry);
   PACKS_TRY(text);
-  json doc;
-  try {
-    doc = json::parse(text.value());
-  } catch (const json::parse_error& e) {
-    return Refusal{Reason::BadContent, archive.file(), where + " is not valid JSON"};
+  JsonProblem trouble;
+  const std::optional<json> doc = parse_json(text.value(), trouble);
+  if (!doc) {
+    return Refusal{Reason::BadContent, archive.file(), where + ": " + trouble.what};
   }
-  if (!doc.is_object() || !doc.contains("skins") || !doc["skins"].is_array() ||
-      doc["skins"].empty()) {
+  const auto skins = doc->is_object() ? doc->find("skins") : doc->end();
+  if (skins == doc->end() || !skins->is_array() || skins->empty()) {
     return Refusal{Reason::BadContent, archive.file(), where + " lists no skins"};
   }
-  for (const json& skin : doc["skins"]) {
-    const std::string texture = skin.is_object() ? skin.value("texture", "") : "";
-    const std::string geometry = skin.is_object() ? skin.value("geometry", "") : "";
-    if (texture.empty() || !is_safe_entry_name(texture) ||
-        archive.find(root + texture) == nullptr) {
-      return Refusal{Reason::BadContent, archive.file(),
-                     where + ": the texture \"" + texture + "\" is not in the pack"};
+  for (std::size_t i = 0; i < skins->size(); ++i) {
+    const json& skin = (*skins)[i];
+    const std::string which = where + ": skin " + std::to_string(i + 1);
+    if (!skin.is_object()) {
+      return Refusal{Reason::BadContent, archive.file(), which + " is not an object"};
     }
-    if (!geometry.starts_with("geometry.")) {
+    const auto texture = skin.find("texture");
+    const auto geometry = skin.find("geometry");
+    if (texture == skin.end() || !texture->is_string()) {
       return Refusal{Reason::BadContent, archive.file(),
-                     where + ": \"" + texture + "\" has no geometry"};
+                     which + " has no \"texture\" text" +
+                         (texture == skin.end() ? "" : ", but " + describe(*texture))};
+    }
+    const std::string& name = texture->get_ref<const std::string&>();
+    if (name.empty() || !is_safe_entry_name(name) || archive.find(root + name) == nullptr) {
+      return Refusal{Reason::BadContent, archive.file(),
+                     where + ": the texture " + quote(name) + " is not in the pack"};
+    }
+    if (geometry == skin.end() || !geometry->is_string() ||
+        !geometry->get_ref<const std::string&>().starts_with("geometry.")) {
+      return Refusal{Reason::BadContent, archive.file(),
+                     where + ": " + quote(name) + " has no geometry" +
+                         (geometry == skin.end() ? "" : " (" + describe(*geometry) + ")")};
     }
   }
   return {};
@@ -249,6 +261,30 @@ Checked<fs::path> unpack_nested(ZipArchive& outer, const ArchiveEntry& entry,
   return path;
 }
 
+// The game imports a pack whose dependency the file holds at a lower version than it asks for
+// (the packs then run together as they are), so that is a note for the log, not a refusal.
+std::vector<std::string> older_dependencies(const std::vector<Pack>& packs,
+                                            const std::string& file) {
+  std::map<std::string, const Pack*> by_uuid;
+  for (const Pack& p : packs) {
+    by_uuid.emplace(p.manifest.uuid, &p);
+  }
+  std::vector<std::string> notes;
+  for (const Pack& p : packs) {
+    for (const Dependency& d : p.manifest.dependencies) {
+      const auto needed = by_uuid.find(d.uuid);
+      if (!d.uuid.empty() && needed != by_uuid.end() &&
+          needed->second->manifest.version < d.version) {
+        notes.push_back(file + ": " + quote(p.name) + " asks for " + quote(needed->second->name) +
+                        " " + d.version.to_string() + "; the file holds the older " +
+                        needed->second->manifest.version.to_string() +
+                        ", which the game takes as it is");
+      }
+    }
+  }
+  return notes;
+}
+
 }  // namespace
 
 Addon::~Addon() {
@@ -359,20 +395,10 @@ Checked<Addon> read_addon(const fs::path& path, const std::string& file, const f
   std::map<std::string, const Pack*> by_uuid;
   for (const Pack& p : addon.packs_) {
     if (!by_uuid.emplace(p.manifest.uuid, &p).second) {
-      return Refusal{Reason::DuplicatePack, file, p.name + ", " + p.manifest.uuid};
+      return Refusal{Reason::DuplicatePack, file, quote(p.name) + ", " + p.manifest.uuid};
     }
   }
-  for (const Pack& p : addon.packs_) {
-    for (const Dependency& d : p.manifest.dependencies) {
-      const auto needed = by_uuid.find(d.uuid);
-      if (!d.uuid.empty() && needed != by_uuid.end() &&
-          needed->second->manifest.version < d.version) {
-        return Refusal{Reason::BadDependency, file,
-                       p.name + " needs " + needed->second->name + " " + d.version.to_string() +
-                           ", the file holds " + needed->second->manifest.version.to_string()};
-      }
-    }
-  }
+  addon.notes_ = older_dependencies(addon.packs_, file);
   return addon;
 }
 

@@ -53,6 +53,9 @@ class Addon {
   const std::vector<Pack>& packs() const { return packs_; }
   std::vector<Pack>& packs() { return packs_; }
   std::uint64_t bytes() const;
+  // What the log should say of the file although it is imported ("... asks for ... 2.0.0; the
+  // file holds the older 1.0.0 ...").
+  const std::vector<std::string>& notes() const { return notes_; }
 
   // The archive `pack` is read from, opened (and the nested archive open before closed) when
   // it is not open yet. The pointer is valid until the next call for a pack of another archive.
@@ -76,6 +79,7 @@ class Addon {
   std::size_t open_source_ = 0;  // which nested archive `open_` holds (0: none)
   std::unique_ptr<ZipArchive> open_;
   std::vector<Pack> packs_;
+  std::vector<std::string> notes_;
 };
 
 // Opens and checks the add-on at `path`; `file` is its name in refusals. Nested archives are

@@ -56,7 +56,7 @@ struct SkinPackDraft {
 };
 
 // The game's version a new pack asks for at least.
-constexpr Version kMinEngineVersion{{1, 21, 0}};
+inline const Version kMinEngineVersion{{1, 21, 0}};
 
 // The skin pack as the game reads it: a format 2 manifest with one skin_pack module, skins.json
 // ("geometry.humanoid.custom" or "geometry.humanoid.customSlim"), the textures, and

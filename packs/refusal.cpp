@@ -3,8 +3,27 @@
 
 namespace packs {
 
+std::string shown_detail(const std::string& detail) {
+  std::string out;
+  std::size_t i = 0;
+  for (; i < detail.size() && out.size() < kMaxDetailBytes; ++i) {
+    const unsigned char c = static_cast<unsigned char>(detail[i]);
+    out += c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+  }
+  if (i < detail.size()) {
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) {
+      out.pop_back();  // the continuation bytes of a character cut in two
+    }
+    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) {
+      out.pop_back();
+    }
+    out += "...";
+  }
+  return out;
+}
+
 std::string reason_text(Reason reason, const std::string& detail) {
-  const std::string d = detail.empty() ? std::string() : " (" + detail + ")";
+  const std::string d = detail.empty() ? std::string() : " (" + shown_detail(detail) + ")";
   switch (reason) {
     case Reason::NotAnArchive:
       return "this is not an add-on: it is not a zip archive" + d;
@@ -22,6 +41,8 @@ std::string reason_text(Reason reason, const std::string& detail) {
       return "it holds a kind of content the game does not know" + d;
     case Reason::UnsafeName:
       return "it tries to put files outside its own folder" + d;
+    case Reason::BadName:
+      return "it holds a file whose name no folder can hold" + d;
     case Reason::Link:
       return "it contains a link to another place, which an add-on never needs" + d;
     case Reason::TooManyEntries:

@@ -2,6 +2,7 @@
 // and the detail (an entry name, a line and column) that makes it precise.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@ enum class Reason {
   BadContent,      // a file the game reads besides the manifest (skins.json) is wrong
   UnknownModule,   // a module type the game does not know
   UnsafeName,      // an entry name that climbs out of its folder
+  BadName,         // a name no disk can hold (too long, or a file where a folder must be)
   Link,            // a symbolic link among the entries
   TooManyEntries,  // more entries than kMaxEntries
   TooLarge,        // unpacks to far more than the archive's size, or beyond the size cap
@@ -40,6 +42,10 @@ struct Refusal {
 
 // English wording of a reason with its detail, without the file name.
 std::string reason_text(Reason reason, const std::string& detail);
+// The detail as a sheet or a log line shows it: on one line and at most kMaxDetailBytes long,
+// whatever a pack's names and texts hold (each quoted value is already short).
+constexpr std::size_t kMaxDetailBytes = 400;
+std::string shown_detail(const std::string& detail);
 
 // A value or the refusal that stopped it.
 template <typename T>

@@ -227,6 +227,9 @@ void DesktopHost::show_outcome(const HandOffOutcome& outcome) {
       print("CALL", std::string("import ") +
                         (outcome.report->already_installed() ? "already installed" : "installed") +
                         folders);
+      for (const std::string& note : outcome.report->notes) {
+        engine::log::info(note);
+      }
       outcome_sheet_.show_installed(language, *outcome.report);
       break;
     }

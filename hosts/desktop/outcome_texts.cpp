@@ -62,6 +62,7 @@ const Language& english() {
        {Reason::BadContent, "a file the game reads from it has an error"},
        {Reason::UnknownModule, "it holds a kind of content the game does not know"},
        {Reason::UnsafeName, "it tries to put files outside its own folder"},
+       {Reason::BadName, "it holds a file whose name no folder can hold"},
        {Reason::Link, "it contains a link to another place, which an add-on never needs"},
        {Reason::TooManyEntries, "it holds far too many files"},
        {Reason::TooLarge, "it would unpack to far more than its own size"},
@@ -101,6 +102,7 @@ const Language& russian() {
        {Reason::BadContent, "в файле, который читает игра, есть ошибка"},
        {Reason::UnknownModule, "в нём содержимое, которого игра не знает"},
        {Reason::UnsafeName, "он пытается положить файлы за пределы своей папки"},
+       {Reason::BadName, "в нём есть файл с именем, которое не может храниться ни в одной папке"},
        {Reason::Link, "в нём есть ссылка на другое место, а дополнению она не нужна"},
        {Reason::TooManyEntries, "в нём слишком много файлов"},
        {Reason::TooLarge, "при распаковке он стал бы намного больше своего размера"},
@@ -141,6 +143,7 @@ const Language& spanish() {
        {Reason::BadContent, "un archivo que el juego lee tiene un error"},
        {Reason::UnknownModule, "contiene un tipo de contenido que el juego no conoce"},
        {Reason::UnsafeName, "intenta poner archivos fuera de su propia carpeta"},
+       {Reason::BadName, "contiene un archivo cuyo nombre ninguna carpeta puede guardar"},
        {Reason::Link, "contiene un enlace a otro lugar, algo que un complemento nunca necesita"},
        {Reason::TooManyEntries, "contiene demasiados archivos"},
        {Reason::TooLarge, "al descomprimirse ocuparía mucho más que su propio tamaño"},
@@ -181,6 +184,7 @@ const Language& portuguese() {
        {Reason::BadContent, "um arquivo que o jogo lê tem um erro"},
        {Reason::UnknownModule, "contém um tipo de conteúdo que o jogo não conhece"},
        {Reason::UnsafeName, "tenta colocar arquivos fora da própria pasta"},
+       {Reason::BadName, "contém um arquivo cujo nome nenhuma pasta pode guardar"},
        {Reason::Link,
         "contém um atalho para outro lugar, algo de que um complemento nunca precisa"},
        {Reason::TooManyEntries, "contém arquivos demais"},
@@ -219,6 +223,7 @@ const Language& arabic() {
        {Reason::BadContent, "في ملف تقرؤه اللعبة منه خطأ"},
        {Reason::UnknownModule, "يحتوي على نوع من المحتوى لا تعرفه اللعبة"},
        {Reason::UnsafeName, "يحاول وضع ملفات خارج مجلده"},
+       {Reason::BadName, "يحتوي على ملف لا يمكن لأي مجلد أن يحمل اسمه"},
        {Reason::Link, "يحتوي على رابط إلى مكان آخر، ولا تحتاج أي إضافة إلى ذلك"},
        {Reason::TooManyEntries, "يحتوي على عدد كبير جدًا من الملفات"},
        {Reason::TooLarge, "سيصبح عند فك ضغطه أكبر بكثير من حجمه"},
@@ -313,7 +318,7 @@ std::string refused_text(const std::string& language, const packs::Refusal& refu
   std::string reason =
       found != l.reasons.end() ? found->second : packs::reason_text(refusal.reason, "");
   if (!refusal.detail.empty()) {
-    reason += " (" + refusal.detail + ")";
+    reason += " (" + packs::shown_detail(refusal.detail) + ")";
   }
   return replace(replace(l.refused, "{file}", refusal.file), "{reason}", reason);
 }

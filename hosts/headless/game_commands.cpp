@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "hosts/core/records.hpp"
 #include "hosts/headless/flow_runner.hpp"
 #include "hosts/headless/game_folder.hpp"
 #include "hosts/headless/headless_host.hpp"
+#include "packs/addon_check.hpp"
 #include "packs/importer.hpp"
 #include "packs/pack_reader.hpp"
 
@@ -74,6 +76,34 @@ std::optional<packs::PackKind> kind_named(const std::string& word) {
 
 }  // namespace
 
+void GameFolder::record(Ending ending) {
+  std::lock_guard lock(mutex_);
+  last_ = std::move(ending);
+}
+
+std::optional<GameFolder::Ending> GameFolder::last_ending() const {
+  std::lock_guard lock(mutex_);
+  return last_;
+}
+
+void GameFolder::forget() {
+  std::lock_guard lock(mutex_);
+  last_.reset();
+}
+
+engine::Result<void> RecordedAddonCheck::check(const std::string& path,
+                                               const std::string& file_name) {
+  const fs::path file(path);
+  packs::Checked<void> checked = packs::check_addon_archive(file, file_name, file.parent_path());
+  if (!checked) {
+    game_.record({checked.refusal(), false});
+    return engine::make_error("cannot install " + checked.refusal().message());
+  }
+  // Passed: the import after the hand-off (if the run has a game folder) says how it ends.
+  game_.record({});
+  return {};
+}
+
 void GameFolder::hand_off(HeadlessHost& host, const std::string& path) {
   if (folder.empty()) {
     return;
@@ -81,14 +111,16 @@ void GameFolder::hand_off(HeadlessHost& host, const std::string& path) {
   const std::string file = fs::path(path).filename().string();
   const auto before = snapshot(folder);
   packs::Checked<packs::ImportReport> report = packs::import_addon(path, file, folder);
-  imported = true;
-  last_changed_folder = snapshot(folder) != before;
+  const bool changed = snapshot(folder) != before;
   if (!report) {
-    last_refusal = report.refusal();
+    record({report.refusal(), changed});
     host.print_call("import", "refused " + hosts::quoted(report.refusal().message()));
     return;
   }
-  last_refusal.reset();
+  record({std::nullopt, changed});
+  for (const std::string& note : report.value().notes) {
+    engine::log::info(note);
+  }
   if (packs::Checked<packs::Addon> addon = packs::read_addon(path)) {
     for (const packs::Pack& pack : addon.value().packs()) {
       auto& files = expected[pack.manifest.uuid];
@@ -120,8 +152,7 @@ void add_game_commands(FlowRunner& runner) {
                   return Verdict::fail("cannot make " + game.folder.string() + ": " + ec.message());
                 }
                 game.expected.clear();
-                game.last_refusal.reset();
-                game.imported = false;
+                game.forget();
                 return Verdict::pass();
               }});
   runner.add({.name = "game absent",
@@ -202,24 +233,25 @@ void add_game_commands(FlowRunner& runner) {
   runner.add({.name = "expect import-refused",
               .group = CommandGroup::Game,
               .usage = "expect import-refused \"TEXT\"",
-              .help = "the last import was refused with a reason containing TEXT, the game "
-                      "folder unchanged",
+              .help = "the last install or import was refused with a reason containing TEXT "
+                      "(by the check before the hand-off or by the importer), the game folder "
+                      "unchanged",
               .kind = CommandKind::Expect,
               .min_args = 1,
               .max_args = 1,
               .run = [](HeadlessHost& h, const Args& a) {
-                const GameFolder& game = h.game();
-                if (!game.imported) {
-                  return Verdict::fail("nothing was imported");
+                const std::optional<GameFolder::Ending> last = h.game().last_ending();
+                if (!last) {
+                  return Verdict::fail("nothing was installed or imported");
                 }
-                if (!game.last_refusal) {
-                  return Verdict::fail("the last import was not refused");
+                if (!last->refusal) {
+                  return Verdict::fail("the last install or import was not refused");
                 }
-                const std::string message = game.last_refusal->message();
+                const std::string message = last->refusal->message();
                 if (message.find(a[0]) == std::string::npos) {
                   return Verdict::fail("refused: " + message);
                 }
-                if (game.last_changed_folder) {
+                if (last->changed_folder) {
                   return Verdict::fail("refused, but the game folder changed");
                 }
                 return Verdict::pass();

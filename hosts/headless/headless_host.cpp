@@ -48,6 +48,8 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
 void HeadlessHost::install_services() {
   hosts::StandIns& stand_ins =
       run_->add_stand_ins({.data_folder = data_folder_, .gallery_folder = gallery_folder_});
+  // The pack library's check, its verdict kept for `expect import-refused`.
+  run_->services().addon_check = &addon_check_;
   stand_ins.gallery()->on_call = [this](const sdk::GalleryCall& call) {
     std::string outcome = platform::name_of(call.status);
     if (!call.reason.empty()) {

@@ -150,6 +150,7 @@ class HeadlessHost {
   Record<std::string> opened_;
   Record<ShareSheetCall> shared_;
   GameFolder game_;
+  RecordedAddonCheck addon_check_{game_};
   // Local requests complete deterministically on the next frame.
   engine::io::DeterministicExecutor executor_;
   std::unique_ptr<hosts::AppRun> run_;

@@ -293,7 +293,7 @@ std::vector<BadArchive> bad_archives() {
          }
          zip_of(p, entries);
        },
-       packs::Reason::TooManyEntries, "more than 20000"},
+       packs::Reason::TooManyEntries, "more than 100000"},
       {"zip bomb",
        [](const fs::path& p) {
          zip_of(p, {{"manifest.json", kGoodManifest}, {"zeros.bin", std::string(48u << 20, '\0')}});
@@ -313,13 +313,6 @@ std::vector<BadArchive> bad_archives() {
          zip_of(p, {{"a/manifest.json", kGoodManifest}, {"b/manifest.json", kGoodManifest}});
        },
        packs::Reason::DuplicatePack, "Bad"},
-      {"a dependency on a newer pack than the file holds",
-       [](const fs::path& p) {
-         packs::PackDraft bp = behaviour_draft("Deps", {1, 0, 0});
-         bp.manifest.dependencies[0].version = {{2, 0, 0}};
-         ASSERT_TRUE(packs::write_mcaddon(p, {bp, resource_draft("Deps", {1, 0, 0})}).ok());
-       },
-       packs::Reason::BadDependency, "Deps needs Deps 2.0.0, the file holds 1.0.0"},
   };
 }
 

@@ -41,21 +41,18 @@ class GameCommands : public ::testing::Test {
 };
 
 TEST_F(GameCommands, a_refused_import_is_reported_with_its_reason_and_the_folder_unchanged) {
-  // A name no disk takes (over 255 bytes): the check before the hand-off reads it, the import
-  // cannot write it.
+  // A name no disk takes (over 255 bytes) is refused by the check before the hand-off: the
+  // game would fail on it half-way, so it is never handed over.
   packs::PackDraft long_name = tests::packs::resource_draft("Sky Textures", {1, 0, 0});
   long_name.add_text("textures/" + std::string(300, 'n') + ".png", "png");
   package_as_addon2({long_name});
   EXPECT_EQ(run("game present\n"
                 "tap btnOpen\n"
                 "frames 2\n"
-                "expect opened ${AppConfig.FileName2}\n"
-                "expect import-refused \"a name too long for the disk\"\n"
+                "expect not-opened\n"
+                "expect import-refused \"a file or folder on a disk can have at most 255\"\n"
                 "expect no-game-pack \"Sky Textures\"\n"),
             0)
-      << out_.str();
-  EXPECT_NE(out_.str().find("CALL import refused \"furniture_plus.mcaddon: a file the game reads"),
-            std::string::npos)
       << out_.str();
 }
 
