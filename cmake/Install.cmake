@@ -1,5 +1,5 @@
 # Installing the desktop app under a prefix in the XDG layout, and its Debian package:
-#   <prefix>/bin/addon_desktop, addon_headless
+#   <prefix>/bin/addon_desktop, addon_headless, addon_import
 #   <prefix>/share/<package id>/assets/            the packaged assets, found by the programs
 #   <prefix>/share/<package id>/java/              the Java classes of addon_headless --java jvm
 #   <prefix>/share/applications/<package id>.desktop
@@ -13,7 +13,7 @@ if(NOT CMAKE_INSTALL_DATADIR STREQUAL "share")
                       "CMAKE_INSTALL_DATADIR=${CMAKE_INSTALL_DATADIR} would hide them")
 endif()
 
-foreach(program addon_desktop addon_headless)
+foreach(program addon_desktop addon_headless addon_import)
   if(TARGET ${program})
     # The installed programs keep the path of libraries outside the system's search path (the
     # JDK's libjvm for --java jvm), which the build tree's RPATH gave them.

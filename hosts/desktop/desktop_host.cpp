@@ -16,8 +16,8 @@
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_handles.hpp"
+#include "hosts/core/game_folder.hpp"
 #include "hosts/core/records.hpp"
-#include "hosts/desktop/game_folder.hpp"
 #include "hosts/desktop/services.hpp"
 #include "packs/recovery.hpp"
 #include "platform/services.hpp"
@@ -164,7 +164,8 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
     print("CALL", details.empty() ? what : what + " " + details);
   };
 
-  engine::Result<GameFolderSearch> game = find_game_folder(options_.game_dir, process_environment);
+  engine::Result<hosts::GameFolderSearch> game =
+      hosts::find_game_folder(options_.game_dir, hosts::process_environment);
   if (!game) {
     throw std::runtime_error(game.error().message);
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and runs the installed programs from there: both find
-# the packaged assets under <prefix>/share, the headless host runs a flow with a screenshot, the
-# launcher entry and the icon are in their XDG places. Then the Debian package is made and its
+# Installs the build into a fresh prefix and runs the installed programs from there: both hosts
+# find the packaged assets under <prefix>/share, the headless host runs a flow with a screenshot,
+# the command-line importer installs an add-on, the launcher entry and the icon are in their XDG
+# places. Then the Debian package is made and its
 # contents and dependencies read.
 #   install_test.sh BUILD_DIR SOURCE_DIR PACKAGE_ID
 set -euo pipefail
@@ -14,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.out"
-for file in bin/addon_desktop bin/addon_headless "share/applications/$id.desktop" \
+for file in bin/addon_desktop bin/addon_headless bin/addon_import "share/applications/$id.desktop" \
             "share/icons/hicolor/256x256/apps/$id.png" "share/$id/assets/icon.png" \
             "share/$id/assets/fonts/DejaVuSans.ttf" "share/$id/assets/fonts/NotoSansArabic-Regular.ttf"; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
@@ -37,6 +38,13 @@ mkdir -p "$work/shots"
   { cat "$work/flow.out"; echo "the installed headless host failed its flow"; exit 1; }
 ls "$work/shots"/*.png >/dev/null
 
+# The installed command-line importer puts a packaged add-on into a game folder.
+mkdir -p "$work/com.mojang"
+"$prefix/bin/addon_import" "$assets/dragon_mounts.mcaddon" --game-dir "$work/com.mojang" \
+  >"$work/import.out" || { cat "$work/import.out"; echo "the installed importer failed"; exit 1; }
+grep -q "^installed behavior_packs/Dragon_Mounts " "$work/import.out" ||
+  { cat "$work/import.out"; echo "the installed importer did not install"; exit 1; }
+
 # With the embedded Java virtual machine built, its classes are installed and the installed
 # headless host runs an install flow through them.
 if [ -d "$prefix/share/$id/java" ]; then
@@ -54,7 +62,7 @@ fi
   { cat "$work/cpack.out"; exit 1; }
 deb=$(ls "$work"/deb/*.deb)
 dpkg-deb -c "$deb" >"$work/contents"
-for file in ./usr/bin/addon_desktop "./usr/share/applications/$id.desktop" \
+for file in ./usr/bin/addon_desktop ./usr/bin/addon_import "./usr/share/applications/$id.desktop" \
             "./usr/share/icons/hicolor/256x256/apps/$id.png" "./usr/share/$id/assets/icon.png"; do
   grep -q " $file\$" "$work/contents" || { echo "the package lacks $file"; exit 1; }
 done

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "hosts/desktop/game_folder.hpp"
+#include "hosts/core/game_folder.hpp"
 #include "tests/packs/pack_fixtures.hpp"
 #include "tests/support/waker.hpp"
 
@@ -104,7 +104,7 @@ TEST(HandOffs, a_link_no_program_opens_is_reported_as_its_web_page) {
 TEST(GameFolderSearch, is_the_given_folder_or_the_first_known_place_that_exists) {
   tests::packs::TempFolder temp;
   std::map<std::string, std::string> vars = {{"HOME", (temp.path() / "home").string()}};
-  const desktop::Environment env = [&vars](const char* name) -> std::optional<std::string> {
+  const hosts::Environment env = [&vars](const char* name) -> std::optional<std::string> {
     const auto found = vars.find(name);
     return found == vars.end() ? std::nullopt : std::optional(found->second);
   };
@@ -113,18 +113,18 @@ TEST(GameFolderSearch, is_the_given_folder_or_the_first_known_place_that_exists)
                            "games/com.mojang";
   const fs::path xdg = temp.path() / "data/mcpelauncher/games/com.mojang";
 
-  auto search = desktop::find_game_folder(std::nullopt, env);
+  auto search = hosts::find_game_folder(std::nullopt, env);
   ASSERT_TRUE(search.ok());
   EXPECT_FALSE(search.value().found);
   EXPECT_EQ(search.value().looked_at.size(), 2u);
 
   fs::create_directories(flatpak);
-  EXPECT_EQ(desktop::find_game_folder(std::nullopt, env).value().found, flatpak);
+  EXPECT_EQ(hosts::find_game_folder(std::nullopt, env).value().found, flatpak);
   vars["XDG_DATA_HOME"] = (temp.path() / "data").string();
   fs::create_directories(xdg);
-  EXPECT_EQ(desktop::find_game_folder(std::nullopt, env).value().found, xdg);
-  EXPECT_EQ(desktop::find_game_folder(flatpak.string(), env).value().found, flatpak);
-  auto missing = desktop::find_game_folder((temp.path() / "nowhere").string(), env);
+  EXPECT_EQ(hosts::find_game_folder(std::nullopt, env).value().found, xdg);
+  EXPECT_EQ(hosts::find_game_folder(flatpak.string(), env).value().found, flatpak);
+  auto missing = hosts::find_game_folder((temp.path() / "nowhere").string(), env);
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.error().message.find("--game-dir"), std::string::npos);
 }

@@ -1,10 +1,10 @@
 // The game data folder's known places on Linux.
-#include "hosts/desktop/game_folder.hpp"
+#include "hosts/core/game_folder.hpp"
 
 #include <cstdlib>
 #include <system_error>
 
-namespace desktop {
+namespace hosts {
 
 namespace fs = std::filesystem;
 
@@ -60,4 +60,4 @@ engine::Result<GameFolderSearch> find_game_folder(const std::optional<std::strin
   return search;
 }
 
-}  // namespace desktop
+}  // namespace hosts

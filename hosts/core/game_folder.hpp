@@ -1,6 +1,7 @@
 // Where the game keeps its data on this computer: the com.mojang folder a Bedrock launcher for
 // Linux makes, found as the launcher lays it out (under the XDG data home, or in its Flatpak's
 // data folder), or the folder given with --game-dir. The Windows places are in the README.
+// The desktop app and the command-line importer search alike.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +12,7 @@
 
 #include "engine/core/result.hpp"
 
-namespace desktop {
+namespace hosts {
 
 // Reads an environment variable; std::nullopt when it is not set.
 using Environment = std::function<std::optional<std::string>(const char* name)>;
@@ -29,4 +30,4 @@ struct GameFolderSearch {
 engine::Result<GameFolderSearch> find_game_folder(const std::optional<std::string>& given,
                                                   const Environment& environment);
 
-}  // namespace desktop
+}  // namespace hosts
