@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -53,10 +54,41 @@ std::optional<std::string> unstorable(std::string_view name) {
   return std::nullopt;
 }
 
+// What libzip found wrong with an entry, in a player's words.
+std::string damage_words(zip_error_t* error) {
+  switch (zip_error_code_zip(error)) {
+    case ZIP_ER_INCONS:
+      return "its size in the archive's index does not match its data";
+    case ZIP_ER_CRC:
+      return "its checksum does not match its data";
+    case ZIP_ER_NOENT:
+    case ZIP_ER_EOF:
+    case ZIP_ER_READ:
+      return "its data is cut short";
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_ZLIB:
+      return "its packed data is broken";
+    case ZIP_ER_MEMORY:
+      return "it is too large to unpack";
+    default:
+      return zip_error_strerror(error);
+  }
+}
+
 }  // namespace
 
 std::uint64_t unpacked_budget(std::uint64_t archive_bytes) {
   return std::min(kMaxUnpackedBytes, archive_bytes * kMaxExpansion + kExpansionAllowance);
+}
+
+bool is_nested_pack(const ArchiveEntry& e) {
+  if (e.folder || e.name.size() < 8) {
+    return false;
+  }
+  std::string tail = e.name.substr(e.name.size() - 7);
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return tail == ".mcpack";
 }
 
 bool is_safe_entry_name(std::string_view name) {
@@ -204,7 +236,9 @@ Refusal ZipArchive::damaged(const std::string& what) const {
 
 Checked<std::string> ZipArchive::read_text(const ArchiveEntry& entry) {
   if (entry.size > kMaxSmallFileBytes) {
-    return Refusal{Reason::TooLarge, file_, printable(entry.name) + " is " + mib(entry.size)};
+    return Refusal{Reason::BadContent, file_,
+                   printable(entry.name) + " is " + mib(entry.size) +
+                       "; the game reads no such file of more than " + mib(kMaxSmallFileBytes)};
   }
   std::string text;
   text.reserve(static_cast<std::size_t>(entry.size));
@@ -224,7 +258,7 @@ Checked<void> ZipArchive::stream(
   };
   std::unique_ptr<zip_file_t, FileClose> in(zip_fopen_index(zip_, entry.index, 0));
   if (!in) {
-    return damaged(printable(entry.name) + ": " + zip_strerror(zip_));
+    return damaged(printable(entry.name) + ": " + damage_words(zip_get_error(zip_)));
   }
   if (!buffer_) {
     buffer_ = std::make_unique<std::byte[]>(kChunkBytes);
@@ -233,7 +267,7 @@ Checked<void> ZipArchive::stream(
   while (true) {
     const zip_int64_t got = zip_fread(in.get(), buffer_.get(), kChunkBytes);
     if (got < 0) {
-      return damaged(printable(entry.name) + ": " + zip_file_strerror(in.get()));
+      return damaged(printable(entry.name) + ": " + damage_words(zip_file_get_error(in.get())));
     }
     if (got == 0) {
       break;

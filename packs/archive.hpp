@@ -51,6 +51,9 @@ struct ArchiveEntry {
 // The budget of unpacked bytes an archive (and the archives nested in it) may use.
 std::uint64_t unpacked_budget(std::uint64_t archive_bytes);
 
+// True for an entry the game opens as a pack of its own: a file named *.mcpack, any case.
+bool is_nested_pack(const ArchiveEntry& entry);
+
 // True for a relative '/'-separated name with no empty, "." or ".." part, no backslash, no
 // drive letter or colon and no control character; a trailing '/' marks a folder.
 bool is_safe_entry_name(std::string_view name);

@@ -34,16 +34,6 @@ bool is_manifest(std::string_view name) {
                                name[name.size() - kManifest.size() - 1] == '/');
 }
 
-bool is_nested_pack(const ArchiveEntry& e) {
-  if (e.folder || e.name.size() < 8) {
-    return false;
-  }
-  std::string tail = e.name.substr(e.name.size() - 7);
-  std::transform(tail.begin(), tail.end(), tail.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return tail == ".mcpack";
-}
-
 // The English text of a header name given as a translation key ("pack.name"), from the pack's
 // texts/en_US.lang; the name itself otherwise.
 std::string display_name(ZipArchive& archive, const std::string& root, const std::string& name) {

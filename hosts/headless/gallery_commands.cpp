@@ -151,6 +151,27 @@ void add_gallery_commands(FlowRunner& runner) {
                     }
                     return Verdict::pass();
                   }});
+  runner.add({.name = "cut-asset",
+              .group = CommandGroup::Files,
+              .usage = "cut-asset FILE",
+              .help = "cuts a packaged file to half its length, as an interrupted download "
+                      "leaves it (an add-on so cut is a damaged archive)",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) { return plain_file_name(a[0]); },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    const fs::path path = fs::path(h.assets_folder()) / a[0];
+                    std::error_code ec;
+                    const std::uintmax_t size = fs::file_size(path, ec);
+                    if (!ec) {
+                      fs::resize_file(path, size / 2, ec);
+                    }
+                    if (ec) {
+                      return Verdict::fail("cannot cut " + a[0] + ": " + ec.message());
+                    }
+                    return Verdict::pass();
+                  }});
 }
 
 }  // namespace headless
