@@ -40,24 +40,24 @@ BidiParagraph::LineOrder BidiParagraph::order_line(std::size_t begin, std::size_
   if (begin >= end) {
     return out;
   }
+  const std::size_t n = end - begin;
   // Reordering a line rewrites the levels of its trailing spaces (rule L1), so it works on a
-  // copy: the paragraph's own levels serve every line.
-  out.levels.assign(levels_.begin(), levels_.end());
-  std::vector<FriBidiStrIndex> map(text_.size());
-  std::iota(map.begin(), map.end(), 0);
+  // copy of the line's own levels: the paragraph's serve every line, and a line costs only its
+  // own length.
+  out.levels.assign(levels_.begin() + static_cast<std::ptrdiff_t>(begin),
+                    levels_.begin() + static_cast<std::ptrdiff_t>(end));
+  std::vector<FriBidiStrIndex> map(n);
+  std::iota(map.begin(), map.end(), static_cast<FriBidiStrIndex>(begin));
   const FriBidiParType base = right_to_left_ ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
   // Marks stay before their base letter in a right-to-left run: the shaper takes each run in
   // logical order and places them itself.
-  if (fribidi_reorder_line(0, types_.data(), static_cast<FriBidiStrIndex>(end - begin),
-                           static_cast<FriBidiStrIndex>(begin), base, out.levels.data(), nullptr,
-                           map.data()) == 0) {
+  if (fribidi_reorder_line(0, types_.data() + begin, static_cast<FriBidiStrIndex>(n), 0, base,
+                           out.levels.data(), nullptr, map.data()) == 0) {
     // Out of memory inside FriBidi: the line as stored.
-    std::iota(map.begin(), map.end(), 0);
+    std::iota(map.begin(), map.end(), static_cast<FriBidiStrIndex>(begin));
   }
-  out.logical.reserve(end - begin);
-  for (std::size_t i = begin; i < end; ++i) {
-    out.logical.push_back(static_cast<std::size_t>(map[i]));
-  }
+  out.begin = begin;
+  out.logical.assign(map.begin(), map.end());
   return out;
 }
 
@@ -72,25 +72,33 @@ std::vector<std::size_t> BidiParagraph::visual_to_logical(std::size_t begin,
 
 std::vector<TextRun> BidiParagraph::visual_runs(std::size_t begin, std::size_t end) const {
   const LineOrder order = order_line(begin, end);
-  std::vector<TextRun> runs;
-  std::size_t run_last = 0;  // a right-to-left run's logically last character, leftmost drawn
+  // Each run as the span of the paragraph it covers, its text cut once at the end.
+  struct Span {
+    bool right_to_left;
+    std::size_t first;
+    std::size_t last;  // past the end
+  };
+  std::vector<Span> spans;
   std::size_t previous = 0;
   for (const std::size_t logical : order.logical) {
-    const bool rtl = (order.levels[logical] & 1) != 0;
-    const bool continues = !runs.empty() && order.levels[previous] == order.levels[logical] &&
+    const signed char level = order.level(logical);
+    const bool rtl = (level & 1) != 0;
+    const bool continues = !spans.empty() && order.level(previous) == level &&
                            (rtl ? logical + 1 == previous : logical == previous + 1);
     if (!continues) {
-      runs.push_back({{}, rtl, logical});
-      run_last = logical;
-    }
-    TextRun& run = runs.back();
-    if (rtl) {
-      run.begin = logical;
-      run.text = text_.substr(logical, run_last - logical + 1);
+      spans.push_back({rtl, logical, logical + 1});
+    } else if (rtl) {
+      spans.back().first = logical;  // a right-to-left run is met from its logical end
     } else {
-      run.text.push_back(text_[logical]);
+      spans.back().last = logical + 1;
     }
     previous = logical;
+  }
+  std::vector<TextRun> runs;
+  runs.reserve(spans.size());
+  for (const Span& span : spans) {
+    runs.push_back(
+        {text_.substr(span.first, span.last - span.first), span.right_to_left, span.first});
   }
   return runs;
 }

@@ -39,7 +39,10 @@ class BidiParagraph {
  private:
   struct LineOrder {
     std::vector<std::size_t> logical;  // paragraph positions, leftmost first
-    std::vector<signed char> levels;   // the paragraph's levels with the line's rule L1 applied
+    std::vector<signed char> levels;   // the line's levels with its rule L1 applied
+    std::size_t begin = 0;             // the line's first position in the paragraph
+    // The level of a paragraph position inside the line.
+    signed char level(std::size_t position) const { return levels[position - begin]; }
   };
   LineOrder order_line(std::size_t begin, std::size_t end) const;
 

@@ -62,14 +62,28 @@ std::optional<std::string> find_font(const std::string& assets_folder, bool bold
 
 TextPainter::TextPainter(std::string assets_folder) : assets_folder_(std::move(assets_folder)) {}
 
-TTF_Font* TextPainter::font(int pixel_size, bool bold, Face face) {
+TextPainter::FontHandle TextPainter::font(int pixel_size, bool bold, Face face) {
   const auto key = std::make_tuple(pixel_size, bold, face);
   if (auto it = fonts_.find(key); it != fonts_.end()) {
-    return it->second.get();
+    it->second.last_use = ++font_uses_;
+    return it->second.font;
   }
-  if (fonts_.size() > 64) {
-    fonts_.clear();  // a window resized many times leaves sizes nobody draws any more
+  FontHandle opened = open_font(pixel_size, bold, face);
+  if (!opened) {
+    return nullptr;
   }
+  if (fonts_.size() >= kFontCacheSize) {
+    // Only the cache's share goes: a line being measured with that font keeps it open.
+    const auto oldest = std::min_element(
+        fonts_.begin(), fonts_.end(),
+        [](const auto& a, const auto& b) { return a.second.last_use < b.second.last_use; });
+    fonts_.erase(oldest);
+  }
+  fonts_[key] = CachedFont{opened, ++font_uses_};
+  return opened;
+}
+
+TextPainter::FontHandle TextPainter::open_font(int pixel_size, bool bold, Face face) {
   const bool arabic = face == Face::Arabic;
   auto path = find_font(assets_folder_, bold, arabic);
   bool synthetic_bold = false;
@@ -80,9 +94,11 @@ TTF_Font* TextPainter::font(int pixel_size, bool bold, Face face) {
   if (!path && arabic) {
     return font(pixel_size, bold, Face::Main);  // DejaVu has Arabic letters too
   }
-  FontPtr opened;
+  FontHandle opened;
   if (path) {
-    opened.reset(TTF_OpenFont(path->c_str(), pixel_size));
+    if (TTF_Font* f = TTF_OpenFont(path->c_str(), pixel_size)) {
+      opened.reset(f, SdlDeleter{});
+    }
   }
   if (!opened) {
     if (!font_missing_logged_) {
@@ -96,7 +112,7 @@ TTF_Font* TextPainter::font(int pixel_size, bool bold, Face face) {
   if (synthetic_bold) {
     TTF_SetFontStyle(opened.get(), TTF_STYLE_BOLD);
   }
-  return fonts_.emplace(key, std::move(opened)).first->second.get();
+  return opened;
 }
 
 TextPainter::Line TextPainter::make_line(const std::u32string& paragraph, const BidiParagraph& bidi,
@@ -104,8 +120,11 @@ TextPainter::Line TextPainter::make_line(const std::u32string& paragraph, const 
                                          bool bold) {
   Line line;
   line.logical = encode_utf8(std::u32string_view(paragraph).substr(begin, end - begin));
-  TTF_Font* main = font(pixel_size, bold, Face::Main);
-  TTF_Font* arabic = font(pixel_size, bold, Face::Arabic);
+  // Held for the whole line: fetching one font may push another out of the cache.
+  const FontHandle main_font = font(pixel_size, bold, Face::Main);
+  const FontHandle arabic_font = font(pixel_size, bold, Face::Arabic);
+  TTF_Font* main = main_font.get();
+  TTF_Font* arabic = arabic_font.get();
   if (!main) {
     return line;
   }
@@ -278,7 +297,9 @@ TextLines TextPainter::lay_out(std::string_view utf8, int pixel_size, bool bold,
 SurfacePtr TextPainter::paint(std::string_view utf8, int pixel_size, bool bold, int box_w,
                               int box_h, TextAlign align) {
   Laid laid = fit(utf8, pixel_size, bold, box_w, box_h);
-  if (!font(laid.summary.pixel_size, bold, Face::Main)) {
+  const FontHandle main = font(laid.summary.pixel_size, bold, Face::Main);
+  const FontHandle arabic = font(laid.summary.pixel_size, bold, Face::Arabic);
+  if (!main) {
     return nullptr;
   }
   // SDL_ttf makes a piece taller than the font where marks rise above it (the shadda over a
@@ -293,7 +314,7 @@ SurfacePtr TextPainter::paint(std::string_view utf8, int pixel_size, bool bold, 
   for (std::size_t i = 0; i < laid.lines.size(); ++i) {
     const Line& line = laid.lines[i];
     for (const Piece& piece : line.pieces) {
-      TTF_Font* f = font(laid.summary.pixel_size, bold, piece.face);
+      TTF_Font* f = piece.face == Face::Arabic && arabic ? arabic.get() : main.get();
       TTF_SetFontDirection(f, piece.right_to_left ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
       TTF_SetFontScriptName(f, piece.script);
       SurfacePtr surface(TTF_RenderUTF8_Blended(f, piece.utf8.c_str(), kWhite));

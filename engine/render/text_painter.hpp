@@ -4,7 +4,10 @@
 // shrunk until the text fits its box.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +27,10 @@ std::optional<std::string> find_font(const std::string& assets_folder, bool bold
 
 class TextPainter {
  public:
+  // How many opened fonts (a face at a size) the painter keeps; a window resized many times
+  // leaves sizes nobody draws any more, and the least recently used of them are closed.
+  static constexpr std::size_t kFontCacheSize = 64;
+
   // Fonts are read from `assets_folder`, else from the system's copies. Needs SDL_ttf started.
   explicit TextPainter(std::string assets_folder);
 
@@ -54,14 +61,24 @@ class TextPainter {
     std::vector<Line> lines;
   };
 
-  TTF_Font* font(int pixel_size, bool bold, Face face);
+  // A font shared with the cache: whoever holds the handle keeps the font open, so the cache
+  // may drop its own share at any time, even while a line made with it is being measured.
+  using FontHandle = std::shared_ptr<TTF_Font>;
+  struct CachedFont {
+    FontHandle font;
+    std::uint64_t last_use = 0;
+  };
+
+  FontHandle font(int pixel_size, bool bold, Face face);
+  FontHandle open_font(int pixel_size, bool bold, Face face);
   Line make_line(const std::u32string& paragraph, const BidiParagraph& bidi, std::size_t begin,
                  std::size_t end, int pixel_size, bool bold);
   Laid lay_out_at(const std::u32string& text, int pixel_size, bool bold, int wrap_width);
   Laid fit(std::string_view utf8, int pixel_size, bool bold, int box_w, int box_h);
 
   std::string assets_folder_;
-  std::map<std::tuple<int, bool, Face>, FontPtr> fonts_;
+  std::map<std::tuple<int, bool, Face>, CachedFont> fonts_;
+  std::uint64_t font_uses_ = 0;
   bool font_missing_logged_ = false;
 };
 
