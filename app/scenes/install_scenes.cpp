@@ -156,6 +156,7 @@ void build_loading_scene(engine::Scene& scene, const LoadingScene& layout) {
     add_rating_dialog(scene, root, theme);
   }
   add_theme(theme_object, theme);
+  apply_reading_direction(root);
 }
 
 }  // namespace

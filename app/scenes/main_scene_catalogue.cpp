@@ -36,12 +36,6 @@ std::array<engine::Image*, 4> add_pictures(engine::ScreenObject& screen,
   return images;
 }
 
-// Paragraphs read from the right in Arabic.
-engine::TextAlign paragraph_align() {
-  static const LocalisedTexts kSide{"left", "left", "left", "left", "right"};
-  return pick_by_language(kSide) == "right" ? engine::TextAlign::Right : engine::TextAlign::Left;
-}
-
 }  // namespace
 
 void add_catalogue_screens(MainSceneLayout& layout) {
@@ -49,7 +43,8 @@ void add_catalogue_screens(MainSceneLayout& layout) {
   auto& detail = layout.screen(9);
   auto& more = layout.screen(10);
 
-  // s3: one card per add-on, its picture on the left and its name on the right; each picks the
+  // s3: one card per add-on, its picture on the left and its name on the right (mirrored where
+  // the language reads from the right); each picks the
   // add-on, then opens the detail through the gate. The list writes the names into the cards'
   // labels when it is first shown.
   add_title(layout, list, texts::local(texts::kAddOns));
@@ -110,7 +105,8 @@ void add_catalogue_screens(MainSceneLayout& layout) {
   pairs.two3 = seconds[3];
   auto& paragraph =
       add_body_text(detail, "AboutMode", "", {0.0f, -145.0f, 0.0f}, {980.0f, 400.0f}, 36.0f);
-  paragraph.set_align(paragraph_align());
+  // From the reading side: the scene's reading direction puts it on the right in Arabic.
+  paragraph.set_align(engine::TextAlign::Left);
   about.AboutMode = &paragraph;
   auto& download = add_labelled_button(layout, detail, "btnDownload",
                                        texts::local(texts::kDownload), {0.0f, -460.0f, 0.0f});

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "app/catalogue/language.hpp"
 #include "app/catalogue/presentation.hpp"
 
 namespace app {
@@ -72,6 +73,32 @@ engine::ScreenObject& add_panel(engine::ScreenObject& parent, const std::string&
     image.set_sprite(sprite);
   }
   return object;
+}
+
+void apply_reading_direction(engine::ScreenObject& root) {
+  const bool mirrored = reads_right_to_left();
+  const auto walk = [mirrored](const auto& self, engine::ScreenObject& object) -> void {
+    if (engine::Text* text = object.text()) {
+      text->set_direction(mirrored ? engine::TextDirection::RightToLeft
+                                   : engine::TextDirection::LeftToRight);
+      if (mirrored && text->align() != engine::TextAlign::Center) {
+        text->set_align(text->align() == engine::TextAlign::Left ? engine::TextAlign::Right
+                                                                 : engine::TextAlign::Left);
+      }
+    }
+    if (mirrored) {
+      engine::Vec3 p = object.local_position();
+      p.x = p.x == 0.0f ? 0.0f : -p.x;
+      object.set_local_position(p);
+      if (engine::Image* image = object.image()) {
+        image->set_fill_origin(engine::FillOrigin::Right);
+      }
+    }
+    for (const auto& child : object.children()) {
+      self(self, *child);
+    }
+  };
+  walk(walk, root);
 }
 
 SetGameName& add_theme(engine::ScreenObject& holder, const ThemeLists& theme) {

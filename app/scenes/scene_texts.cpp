@@ -124,7 +124,10 @@ std::string with(const std::string& text, const std::string& placeholder,
                  const std::string& value) {
   std::string out = text;
   if (const auto at = out.find(placeholder); at != std::string::npos) {
-    out.replace(at, placeholder.size(), value);
+    // In a sentence read from the right the value is isolated (U+2068 ... U+2069), so a Latin
+    // name cannot carry the words and punctuation beside it into its own direction.
+    out.replace(at, placeholder.size(),
+                reads_right_to_left() ? "\u2068" + value + "\u2069" : value);
   }
   return out;
 }

@@ -65,7 +65,8 @@ extern const LocalisedTexts kTheAddOn;
 const std::string& add_on_name(int n);
 // The text of the device's language.
 const std::string& local(const LocalisedTexts& texts);
-// `text` with its first "{name}" (or "{n}") replaced by `value`.
+// `text` with its first "{name}" (or "{n}") replaced by `value`, isolated between U+2068 and
+// U+2069 where the device's language reads right to left.
 std::string with(const std::string& text, const std::string& placeholder, const std::string& value);
 // Every text above, for the check that the packaged font draws them all.
 const std::vector<const LocalisedTexts*>& all();

@@ -1,5 +1,6 @@
-// The outcome sheets' words. Pack names, file names and the technical detail of a refusal (an
-// entry's name, a line and column) are shown as they are, in every language.
+// The outcome sheets' words. Pack names, versions, file names and the technical detail of a
+// refusal (an entry's name, a line and column) are shown as they are, in every language, each
+// isolated (U+2068 ... U+2069) so that its letters cannot turn the sentence around it.
 #include "hosts/desktop/outcome_texts.hpp"
 
 #include <algorithm>
@@ -28,6 +29,12 @@ struct Language {
   std::string refused;  // "{file} could not be installed: {reason}"
   std::map<Reason, std::string> reasons;
 };
+
+// A name, version or path inside a sentence: laid out in its own direction, and the sentence's
+// words and punctuation around it in the sentence's.
+std::string isolated(const std::string& value) {
+  return "\u2068" + value + "\u2069";
+}
 
 std::string replace(std::string text, const std::string& key, const std::string& value) {
   for (std::size_t at = text.find(key); at != std::string::npos;
@@ -270,6 +277,10 @@ std::string name_of(const packs::ImportReport& report) {
   return report.packs.empty() ? report.file : report.packs.front().name;
 }
 
+std::string version_of(const packs::ImportReport& report) {
+  return report.packs.empty() ? "" : report.packs.front().version.to_string();
+}
+
 }  // namespace
 
 const OutcomeTexts& outcome_texts(const std::string& language) {
@@ -281,9 +292,8 @@ std::string installed_text(const std::string& language, const packs::ImportRepor
   const bool updated =
       std::any_of(report.packs.begin(), report.packs.end(),
                   [](const ImportedPack& p) { return p.state == ImportedPack::State::Upgraded; });
-  std::string text = replace(updated ? l.updated_to : l.is_in, "{name}", name_of(report));
-  text = replace(text, "{version}",
-                 report.packs.empty() ? "" : report.packs.front().version.to_string());
+  std::string text = replace(updated ? l.updated_to : l.is_in, "{name}", isolated(name_of(report)));
+  text = replace(text, "{version}", isolated(version_of(report)));
   text = replace(text, "{kinds}", kinds_of(l, report));
   const bool skins_only =
       std::all_of(report.packs.begin(), report.packs.end(),
@@ -296,8 +306,8 @@ std::string installed_text(const std::string& language, const packs::ImportRepor
 
 std::string already_text(const std::string& language, const packs::ImportReport& report) {
   const Language& l = language_of(language);
-  return replace(replace(l.already, "{name}", name_of(report)), "{version}",
-                 report.packs.empty() ? "" : report.packs.front().version.to_string());
+  return replace(replace(l.already, "{name}", isolated(name_of(report))), "{version}",
+                 isolated(version_of(report)));
 }
 
 std::string refused_text(const std::string& language, const packs::Refusal& refusal) {
@@ -306,9 +316,9 @@ std::string refused_text(const std::string& language, const packs::Refusal& refu
   std::string reason =
       found != l.reasons.end() ? found->second : packs::reason_text(refusal.reason, "");
   if (!refusal.detail.empty()) {
-    reason += " (" + refusal.detail + ")";
+    reason += " (" + isolated(refusal.detail) + ")";
   }
-  return replace(replace(l.refused, "{file}", refusal.file), "{reason}", reason);
+  return replace(replace(l.refused, "{file}", isolated(refusal.file)), "{reason}", reason);
 }
 
 }  // namespace desktop

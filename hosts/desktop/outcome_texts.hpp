@@ -33,6 +33,8 @@ struct OutcomeTexts {
 
 const OutcomeTexts& outcome_texts(const std::string& language);
 
+// Names, versions, file names and a refusal's detail stand in the sentences isolated, between
+// U+2068 and U+2069.
 // "Dragon Mounts is in Minecraft: a behaviour pack and a resource pack. In a world's settings,
 // turn both on." (or the update's, or a skin pack's wording).
 std::string installed_text(const std::string& language, const packs::ImportReport& report);
