@@ -79,8 +79,11 @@ void apply_reading_direction(engine::ScreenObject& root) {
   const bool mirrored = reads_right_to_left();
   const auto walk = [mirrored](const auto& self, engine::ScreenObject& object) -> void {
     if (engine::Text* text = object.text()) {
-      text->set_direction(mirrored ? engine::TextDirection::RightToLeft
-                                   : engine::TextDirection::LeftToRight);
+      // A text its builder gave a direction of its own (a count such as "1 / 5") keeps it.
+      if (text->direction() == engine::TextDirection::FirstStrong) {
+        text->set_direction(mirrored ? engine::TextDirection::RightToLeft
+                                     : engine::TextDirection::LeftToRight);
+      }
       if (mirrored && text->align() != engine::TextAlign::Center) {
         text->set_align(text->align() == engine::TextAlign::Left ? engine::TextAlign::Right
                                                                  : engine::TextAlign::Left);

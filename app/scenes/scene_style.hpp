@@ -63,9 +63,10 @@ engine::ScreenObject& add_panel(engine::ScreenObject& parent, const std::string&
                                 engine::Vec3 position, engine::Vec2 size, engine::Color color,
                                 const std::string& sprite = {});
 // Lays a built tree out for the device's reading direction: every text takes the paragraph
-// direction of the language, and for a language read right to left (Arabic) every x position
-// is mirrored about its parent's centre, left and right alignment swap and partial fills grow
-// from the right. Every y and size stays. A builder calls it once, on its finished tree.
+// direction of the language (unless its builder set one), and for a language read right to left
+// (Arabic) every x position is mirrored about its parent's centre, left and right alignment swap
+// and partial fills grow from the right. Every y and size stays. A builder calls it once, on its
+// finished tree.
 void apply_reading_direction(engine::ScreenObject& root);
 
 // SetGameName on `holder`, given the lists collected so far.

@@ -232,6 +232,10 @@ void DesktopHost::show_outcome(const HandOffOutcome& outcome) {
       print("CALL", "url not opened " + outcome.path);
       outcome_sheet_.show_link_failed(language, outcome.path);
       break;
+    case HandOffOutcome::Kind::FolderNotOpened:
+      print("CALL", "folder not opened " + outcome.path);
+      outcome_sheet_.folder_not_opened();
+      break;
   }
   redraw_ = true;
 }

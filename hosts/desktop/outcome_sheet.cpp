@@ -230,6 +230,15 @@ void OutcomeSheet::show_link_failed(const std::string& language, const std::stri
   show(std::move(s));
 }
 
+void OutcomeSheet::folder_not_opened() {
+  if (!state_ || state_->kind != OutcomeSheetState::Kind::NoGame) {
+    return;
+  }
+  std::erase(state_->buttons, OutcomeControl::OpenFolder);
+  state_->status = outcome_texts(state_->language).no_file_manager;
+  state_->status_failed = true;
+}
+
 OutcomeSheetPicture OutcomeSheet::picture() const {
   return state_ ? outcome_sheet_picture(*state_) : OutcomeSheetPicture{};
 }
@@ -265,9 +274,13 @@ void OutcomeSheet::act(OutcomeControl control) {
       const std::string folder = std::filesystem::path(state_->boxed).parent_path().string();
       auto opened = open_folder_ ? open_folder_(folder)
                                  : engine::Result<void>(engine::make_error("no file manager"));
-      state_->status = opened ? std::string() : t.open_failed + opened.error().message;
-      state_->status_failed = !opened;
       tell("outcome.open-folder " + folder + (opened ? "" : " failed: " + opened.error().message));
+      if (opened) {
+        state_->status.clear();
+        state_->status_failed = false;
+      } else {
+        folder_not_opened();
+      }
       break;
     }
     case OutcomeControl::Close:

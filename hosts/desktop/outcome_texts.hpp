@@ -23,12 +23,13 @@ struct OutcomeTexts {
   std::string copy_path;
   std::string open_folder;
   std::string copied;
-  std::string copy_failed;  // followed by the clipboard's reason
-  std::string open_failed;  // the folder could not be opened; followed by the reason
-  std::string link_failed;  // above the link
-  std::string no_handler;   // no program took the file
-  std::string saved_here;   // above the saved file's path
-  std::string no_game;      // why the file was not installed
+  std::string copy_failed;      // followed by the clipboard's reason
+  std::string open_failed;      // the folder could not be opened; followed by the reason
+  std::string link_failed;      // above the link
+  std::string no_handler;       // no program took the file
+  std::string saved_here;       // above the saved file's path
+  std::string no_game;          // why the file was not installed
+  std::string no_file_manager;  // the folder could not be opened: copy its path instead
 };
 
 const OutcomeTexts& outcome_texts(const std::string& language);

@@ -85,7 +85,10 @@ TEST_F(ReadingDirection, every_scene_is_mirrored_in_arabic_with_its_heights_and_
       if (en.has_text) {
         EXPECT_EQ(ar.align, swapped(en.align));
         EXPECT_EQ(en.direction, engine::TextDirection::LeftToRight);
-        EXPECT_EQ(ar.direction, engine::TextDirection::RightToLeft);
+        // A count ("1 / 5") reads left to right in every language.
+        EXPECT_EQ(ar.direction, path.find("skinPlace") == std::string::npos
+                                    ? engine::TextDirection::RightToLeft
+                                    : engine::TextDirection::LeftToRight);
       }
       if (en.has_image) {
         EXPECT_EQ(en.fill_origin, engine::FillOrigin::Left);

@@ -219,14 +219,36 @@ TEST_F(OutcomeSheetTest, the_no_game_sheet_copies_the_path_opens_its_folder_and_
   EXPECT_EQ(sheet.state()->status, "Copied");
   tap("outcomeOpenFolder");
   EXPECT_EQ(folders, std::vector<std::string>{"/home/p/.local/share/app"});
-  EXPECT_EQ(sheet.state()->status, "Could not open the folder: no file manager");
+  // No file manager: the sheet becomes the Copy path sheet and says so.
+  EXPECT_EQ(sheet.state()->status,
+            "No program on this computer opens folders: copy the path instead.");
   EXPECT_TRUE(sheet.state()->status_failed);
+  EXPECT_EQ(sheet.state()->buttons,
+            (std::vector<OutcomeControl>{OutcomeControl::CopyPath, OutcomeControl::Close}));
+  EXPECT_EQ(desktop::find_part(sheet.picture(), "outcomeOpenFolder"), nullptr);
+  EXPECT_EQ(answers.back(), "outcome.open-folder /home/p/.local/share/app failed: no file manager");
   tap("outcomePanel");  // the panel itself does nothing
   EXPECT_TRUE(sheet.is_open());
   EXPECT_TRUE(sheet.back_key());
   EXPECT_FALSE(sheet.is_open());
   EXPECT_FALSE(sheet.back_key());
   EXPECT_EQ(answers.back(), "outcome.close");
+}
+
+TEST_F(OutcomeSheetTest, a_folder_that_fails_to_open_later_turns_the_sheet_to_copy_path) {
+  sheet.folder_not_opened();  // no sheet: nothing to change
+  EXPECT_FALSE(sheet.is_open());
+  sheet.show_no_game("ru", "/home/p/x.mcaddon", false);
+  sheet.folder_not_opened();
+  EXPECT_EQ(sheet.state()->buttons,
+            (std::vector<OutcomeControl>{OutcomeControl::CopyPath, OutcomeControl::Close}));
+  EXPECT_EQ(sheet.state()->status, desktop::outcome_texts("ru").no_file_manager);
+  tap("outcomeCopyPath");
+  EXPECT_EQ(clipboard, std::vector<std::string>{"/home/p/x.mcaddon"});
+  sheet.show_link_failed("en", "https://example.org");
+  sheet.folder_not_opened();  // another sheet keeps its buttons
+  EXPECT_EQ(sheet.state()->buttons,
+            (std::vector<OutcomeControl>{OutcomeControl::CopyLink, OutcomeControl::Close}));
 }
 
 TEST_F(OutcomeSheetTest, the_link_sheet_copies_the_link) {
