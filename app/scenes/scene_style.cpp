@@ -5,6 +5,7 @@
 
 #include "app/catalogue/language.hpp"
 #include "app/catalogue/presentation.hpp"
+#include "app/scenes/scene_texts.hpp"
 
 namespace app {
 
@@ -102,6 +103,18 @@ void apply_reading_direction(engine::ScreenObject& root) {
     }
   };
   walk(walk, root);
+}
+
+engine::ScreenObject& add_in_minecraft_badge(engine::ScreenObject& parent, const std::string& name,
+                                             engine::Vec3 position, engine::Vec2 size) {
+  constexpr engine::Color kBadge = engine::Color::rgb(0x1E, 0x8E, 0x3E);
+  auto& badge = add_panel(parent, name, position, size, kBadge);
+  auto& words = badge.add_text(scene_texts::local(scene_texts::kInMinecraft));
+  words.set_color(engine::Color::white());
+  words.set_font_size(30.0f);
+  words.set_bold(true);
+  badge.set_active(false);
+  return badge;
 }
 
 SetGameName& add_theme(engine::ScreenObject& holder, const ThemeLists& theme) {

@@ -69,6 +69,12 @@ engine::ScreenObject& add_panel(engine::ScreenObject& parent, const std::string&
 // finished tree.
 void apply_reading_direction(engine::ScreenObject& root);
 
+// The small "In Minecraft ✓" badge `name` (hidden; InMinecraft shows it): a green plate with the
+// words, of `size`.
+engine::ScreenObject& add_in_minecraft_badge(engine::ScreenObject& parent, const std::string& name,
+                                             engine::Vec3 position,
+                                             engine::Vec2 size = {300.0f, 50.0f});
+
 // SetGameName on `holder`, given the lists collected so far.
 SetGameName& add_theme(engine::ScreenObject& holder, const ThemeLists& theme);
 

@@ -105,6 +105,10 @@ const LocalisedTexts kInstallingMessage{
 const LocalisedTexts kOpenInMinecraft{"Open in Minecraft", "Открыть в Minecraft",
                                       "Abrir en Minecraft", "Abrir no Minecraft",
                                       "افتح في ماينكرافت"};
+// The badge of an add-on the game already holds.
+const LocalisedTexts kInMinecraft{"In Minecraft \u2713", "В Minecraft \u2713",
+                                  "En Minecraft \u2713", "No Minecraft \u2713",
+                                  "في ماينكرافت \u2713"};
 // Stands for the name when no add-on is selected.
 const LocalisedTexts kTheAddOn{"the add-on", "дополнения", "el complemento", "o complemento",
                                "الإضافة"};
@@ -175,6 +179,7 @@ const std::vector<const LocalisedTexts*>& all() {
       &kNotNow,
       &kInstallingMessage,
       &kOpenInMinecraft,
+      &kInMinecraft,
       &kTheAddOn,
   };
   return texts;

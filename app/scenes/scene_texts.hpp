@@ -58,6 +58,7 @@ extern const LocalisedTexts kNotNow;
 // The install scenes 11, 16 and 21.
 extern const LocalisedTexts kInstallingMessage;  // "Installing {name}… open Minecraft to finish"
 extern const LocalisedTexts kOpenInMinecraft;
+extern const LocalisedTexts kInMinecraft;  // "In Minecraft ✓"
 extern const LocalisedTexts kTheAddOn;
 
 // Add-on n's English name (1 to 4) whatever the device's language; "the add-on" in the

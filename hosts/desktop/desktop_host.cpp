@@ -193,7 +193,9 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
                           redraw_ = true;
                         },
                     .consent_zone = options_.consent_zone,
-                    .preference_folder = folders.data});
+                    .preference_folder = folders.data,
+                    .game_folder = game.value().found,
+                    .assets_folder = folders.assets});
   hosts::StandIns& stand_ins = *run_->stand_ins();
   overlay_ = std::make_unique<Overlay>(engine(), &stand_ins.ads(), &stand_ins.consent());
   overlay_->on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
