@@ -18,6 +18,7 @@ class GalleryPlugin;
 class JavaBridge;
 class AddonCheck;
 class SkinPackBuilder;
+class GameContents;
 
 struct Services {
   Device* device = nullptr;
@@ -28,6 +29,7 @@ struct Services {
   JavaBridge* java = nullptr;             // null where the platform has no Java bridge
   AddonCheck* addon_check = nullptr;      // null: add-ons are handed over unchecked
   SkinPackBuilder* skin_packs = nullptr;  // null: no skin goes into the game as a pack
+  GameContents* game_contents = nullptr;  // null: the app cannot tell what the game holds
 };
 
 // The installed services. Asserts when the host installed none.

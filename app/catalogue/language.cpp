@@ -81,4 +81,12 @@ const std::string& pick_by_language(const LocalisedTexts& t, const std::string& 
   return t.english;
 }
 
+bool reads_right_to_left() {
+  return reads_right_to_left(platform::device().system_language());
+}
+
+bool reads_right_to_left(const std::string& system_language) {
+  return slot_for(system_language) == Slot::Arabic;
+}
+
 }  // namespace app

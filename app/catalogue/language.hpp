@@ -24,4 +24,9 @@ const std::string& pick_by_language(const LocalisedTexts& texts);
 const std::string& pick_by_language(const LocalisedTexts& texts,
                                     const std::string& system_language);
 
+// Whether the language the rule picks reads right to left (Arabic): the device's, or a given
+// system language's.
+bool reads_right_to_left();
+bool reads_right_to_left(const std::string& system_language);
+
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/catalogue/select_mod.hpp"
 #include "app/engagement/rating.hpp"
 #include "app/install/down.hpp"
+#include "app/install/in_minecraft.hpp"
 #include "app/install/load_file.hpp"
 #include "app/scenes/main_scene.hpp"
 #include "app/scenes/scene_style.hpp"
@@ -127,6 +128,10 @@ void build_loading_scene(engine::Scene& scene, const LoadingScene& layout) {
   if (add_on >= 1 && add_on <= 4) {
     add_panel(root, "cover", {0.0f, 290.0f, 0.0f}, {440.0f, 440.0f}, engine::Color::white(),
               "addon" + std::to_string(add_on) + "_1024.png");
+    // On the cover's lower edge, when the game already holds the add-on.
+    auto& in_game = root.add_component<InMinecraft>();
+    in_game.add_on = add_on;
+    in_game.current = &add_in_minecraft_badge(root, "inMinecraft", {0.0f, 100.0f, 0.0f});
   }
   add_body_text(root, "message", installing_text(add_on), {0.0f, -20.0f, 0.0f}, {940.0f, 160.0f},
                 44.0f);
@@ -156,6 +161,7 @@ void build_loading_scene(engine::Scene& scene, const LoadingScene& layout) {
     add_rating_dialog(scene, root, theme);
   }
   add_theme(theme_object, theme);
+  apply_reading_direction(root);
 }
 
 }  // namespace

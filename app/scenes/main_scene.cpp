@@ -278,6 +278,7 @@ void build_main_scene(engine::Scene& scene) {
   add_advertising_controls(layout);
 
   add_theme(theme_object, layout.theme);
+  apply_reading_direction(canvas);
   check_wiring(menu, back);
 }
 

@@ -8,6 +8,7 @@
 #include "app/catalogue/select_mod.hpp"
 #include "app/catalogue/set_about.hpp"
 #include "app/catalogue/set_select_mod_name.hpp"
+#include "app/install/in_minecraft.hpp"
 #include "app/scenes/main_scene.hpp"
 #include "app/scenes/scene_texts.hpp"
 #include "app/shell/main_menu.hpp"
@@ -36,12 +37,6 @@ std::array<engine::Image*, 4> add_pictures(engine::ScreenObject& screen,
   return images;
 }
 
-// Paragraphs read from the right in Arabic.
-engine::TextAlign paragraph_align() {
-  static const LocalisedTexts kSide{"left", "left", "left", "left", "right"};
-  return pick_by_language(kSide) == "right" ? engine::TextAlign::Right : engine::TextAlign::Left;
-}
-
 }  // namespace
 
 void add_catalogue_screens(MainSceneLayout& layout) {
@@ -49,7 +44,8 @@ void add_catalogue_screens(MainSceneLayout& layout) {
   auto& detail = layout.screen(9);
   auto& more = layout.screen(10);
 
-  // s3: one card per add-on, its picture on the left and its name on the right; each picks the
+  // s3: one card per add-on, its picture on the left and its name on the right (mirrored where
+  // the language reads from the right); each picks the
   // add-on, then opens the detail through the gate. The list writes the names into the cards'
   // labels when it is first shown.
   add_title(layout, list, texts::local(texts::kAddOns));
@@ -57,6 +53,7 @@ void add_catalogue_screens(MainSceneLayout& layout) {
                 {1000.0f, 70.0f}, 38.0f, style::kCaptionText);
   auto& select = list.add_component<SelectMod>();
   auto& names = list.add_component<SetSelectModName>();
+  auto& in_game = list.add_component<InMinecraft>();
   std::array<engine::Text**, 4> name_fields{&names.Name1, &names.Name2, &names.Name3, &names.Name4};
   const char* const picks[] = {"SelectMod.mod1", "SelectMod.mod2", "SelectMod.mod3",
                                "SelectMod.mod4"};
@@ -76,6 +73,17 @@ void add_catalogue_screens(MainSceneLayout& layout) {
     button.button()->add_binding(layout.binding(picks[n - 1], select));
     button.button()->add_binding(layout.binding("MainMenu.LoadScene", layout.main_menu, &detail));
     *name_fields[static_cast<std::size_t>(n - 1)] = label.text();
+    // A tick in the card's corner when the game holds the add-on: a text alone, so a press on
+    // it still reaches the card.
+    auto& tick = button.add_child(name + "InMinecraft");
+    tick.set_local_position({445.0f, 80.0f, 0.0f});
+    tick.set_size({60.0f, 60.0f});
+    auto& mark = tick.add_text("\u2713");
+    mark.set_font_size(48.0f);
+    mark.set_bold(true);
+    mark.set_color(engine::Color::rgb(0x9D, 0xFB, 0xCF));
+    tick.set_active(false);
+    in_game.marks[static_cast<std::size_t>(n - 1)] = &tick;
   }
   add_back_button(layout, list, "btnBackS3", layout.screen(2));
 
@@ -93,6 +101,9 @@ void add_catalogue_screens(MainSceneLayout& layout) {
   add_add_on_name(detail, "addOnName", {145.0f, 470.0f, 0.0f}, {700.0f, 200.0f})
       .text()
       ->set_align(engine::TextAlign::Left);
+  // Under the name, when the game already holds the current add-on.
+  detail.add_component<InMinecraft>().current =
+      &add_in_minecraft_badge(detail, "inMinecraftS9", {-55.0f, 385.0f, 0.0f});
   auto& pairs = detail.add_component<SetScreen>();
   const auto firsts =
       add_pictures(detail, {"addOn1Shot1", "addOn2Shot1", "addOn3Shot1", "addOn4Shot1"},
@@ -110,7 +121,8 @@ void add_catalogue_screens(MainSceneLayout& layout) {
   pairs.two3 = seconds[3];
   auto& paragraph =
       add_body_text(detail, "AboutMode", "", {0.0f, -145.0f, 0.0f}, {980.0f, 400.0f}, 36.0f);
-  paragraph.set_align(paragraph_align());
+  // From the reading side: the scene's reading direction puts it on the right in Arabic.
+  paragraph.set_align(engine::TextAlign::Left);
   about.AboutMode = &paragraph;
   auto& download = add_labelled_button(layout, detail, "btnDownload",
                                        texts::local(texts::kDownload), {0.0f, -460.0f, 0.0f});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/install/down.hpp"
+#include "app/install/in_minecraft.hpp"
 #include "app/install/load_file.hpp"
 #include "app/scenes/main_scene.hpp"
 #include "app/scenes/scene_texts.hpp"
@@ -32,6 +33,9 @@ void add_add_on_header(engine::ScreenObject& screen, const std::string& tag, flo
     cover.set_active(false);
     *fields[i] = cover.image();
   }
+  // Between the name and the cover, when the game already holds the current add-on.
+  screen.add_component<InMinecraft>().current =
+      &add_in_minecraft_badge(screen, "inMinecraft" + tag, {0.0f, 495.0f, 0.0f}, {300.0f, 44.0f});
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ namespace texts = scene_texts;
 constexpr engine::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr engine::Color kHintPlate{0.0f, 0.0f, 0.0f, 0.35f};
 constexpr engine::Vec2 kCardSize{420.0f, 760.0f};
-// The scroll hint's place on the card, under the character's feet.
-constexpr float kHintY = -335.0f;
+// The scroll hint's place on the card, below the character's feet (the figure ends at -300)
+// and inside the card's lower edge (-380).
+constexpr float kHintY = -346.0f;
 
 // A still skin view, front-facing and seen a little from above.
 engine::SkinView& add_skin_view(engine::ScreenObject& object, int skin) {
@@ -57,8 +58,11 @@ void add_skin_screens(MainSceneLayout& layout) {
     const std::string n = std::to_string(skin);
     // The skin's name as its pack calls it, and where it stands among the five.
     add_title(layout, screen, skins::skin_name(skin));
+    // A count, "1 / 5", reads the same in every language; it stands after the title in the
+    // reading direction.
     add_body_text(screen, "skinPlace" + n, skins::skin_place(skin), {440.0f, kTitleY, 0.0f},
-                  {160.0f, 70.0f}, 40.0f, style::kCaptionText);
+                  {160.0f, 70.0f}, 40.0f, style::kCaptionText)
+        .set_direction(engine::TextDirection::LeftToRight);
 
     // The character scrolls in steps while dragged; the scroll hint under it moves faster. The
     // card clips both, so neither shows beyond it however far they go. A light card behind it
@@ -69,12 +73,8 @@ void add_skin_screens(MainSceneLayout& layout) {
     scroll_area.set_size(kCardSize);
     scroll_area.set_clips_children(true);
     auto& scroll = scroll_area.add_component<ScrollImage>();
-    auto& picture = scroll_area.add_child("skinImage" + n);
-    picture.set_size({300.0f, 600.0f});
-    // The raw image only catches the drag; the character is the skin view on the same object.
-    scroll.image = &picture.add_raw_image();
-    scroll.image->set_color(kClear);
-    add_skin_view(picture, skin);
+    // The hint is drawn first, under the character: as it moves faster than the figure it
+    // passes behind the boots, never over them.
     auto& hint = scroll_area.add_child("skinText" + n);
     hint.set_local_position({0.0f, kHintY, 0.0f});
     hint.set_size({380.0f, 56.0f});
@@ -82,6 +82,12 @@ void add_skin_screens(MainSceneLayout& layout) {
     scroll.text->set_color(kHintPlate);
     add_body_text(hint, "skinHint" + n, texts::local(texts::kDragToScroll), {}, {370.0f, 56.0f},
                   30.0f, style::kBodyText);
+    auto& picture = scroll_area.add_child("skinImage" + n);
+    picture.set_size({300.0f, 600.0f});
+    // The raw image only catches the drag; the character is the skin view on the same object.
+    scroll.image = &picture.add_raw_image();
+    scroll.image->set_color(kClear);
+    add_skin_view(picture, skin);
 
     // Saving straight into the gallery; the notice is the scene's shared toast.
     auto& saver = screen.add_component<SaveSkin>();

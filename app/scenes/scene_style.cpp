@@ -3,7 +3,9 @@
 
 #include <utility>
 
+#include "app/catalogue/language.hpp"
 #include "app/catalogue/presentation.hpp"
+#include "app/scenes/scene_texts.hpp"
 
 namespace app {
 
@@ -72,6 +74,47 @@ engine::ScreenObject& add_panel(engine::ScreenObject& parent, const std::string&
     image.set_sprite(sprite);
   }
   return object;
+}
+
+void apply_reading_direction(engine::ScreenObject& root) {
+  const bool mirrored = reads_right_to_left();
+  const auto walk = [mirrored](const auto& self, engine::ScreenObject& object) -> void {
+    if (engine::Text* text = object.text()) {
+      // A text its builder gave a direction of its own (a count such as "1 / 5") keeps it.
+      if (text->direction() == engine::TextDirection::FirstStrong) {
+        text->set_direction(mirrored ? engine::TextDirection::RightToLeft
+                                     : engine::TextDirection::LeftToRight);
+      }
+      if (mirrored && text->align() != engine::TextAlign::Center) {
+        text->set_align(text->align() == engine::TextAlign::Left ? engine::TextAlign::Right
+                                                                 : engine::TextAlign::Left);
+      }
+    }
+    if (mirrored) {
+      engine::Vec3 p = object.local_position();
+      p.x = p.x == 0.0f ? 0.0f : -p.x;
+      object.set_local_position(p);
+      if (engine::Image* image = object.image()) {
+        image->set_fill_origin(engine::FillOrigin::Right);
+      }
+    }
+    for (const auto& child : object.children()) {
+      self(self, *child);
+    }
+  };
+  walk(walk, root);
+}
+
+engine::ScreenObject& add_in_minecraft_badge(engine::ScreenObject& parent, const std::string& name,
+                                             engine::Vec3 position, engine::Vec2 size) {
+  constexpr engine::Color kBadge = engine::Color::rgb(0x1E, 0x8E, 0x3E);
+  auto& badge = add_panel(parent, name, position, size, kBadge);
+  auto& words = badge.add_text(scene_texts::local(scene_texts::kInMinecraft));
+  words.set_color(engine::Color::white());
+  words.set_font_size(30.0f);
+  words.set_bold(true);
+  badge.set_active(false);
+  return badge;
 }
 
 SetGameName& add_theme(engine::ScreenObject& holder, const ThemeLists& theme) {

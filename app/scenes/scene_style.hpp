@@ -62,6 +62,19 @@ engine::Text& add_body_text(engine::ScreenObject& parent, const std::string& nam
 engine::ScreenObject& add_panel(engine::ScreenObject& parent, const std::string& name,
                                 engine::Vec3 position, engine::Vec2 size, engine::Color color,
                                 const std::string& sprite = {});
+// Lays a built tree out for the device's reading direction: every text takes the paragraph
+// direction of the language (unless its builder set one), and for a language read right to left
+// (Arabic) every x position is mirrored about its parent's centre, left and right alignment swap
+// and partial fills grow from the right. Every y and size stays. A builder calls it once, on its
+// finished tree.
+void apply_reading_direction(engine::ScreenObject& root);
+
+// The small "In Minecraft ✓" badge `name` (hidden; InMinecraft shows it): a green plate with the
+// words, of `size`.
+engine::ScreenObject& add_in_minecraft_badge(engine::ScreenObject& parent, const std::string& name,
+                                             engine::Vec3 position,
+                                             engine::Vec2 size = {300.0f, 50.0f});
+
 // SetGameName on `holder`, given the lists collected so far.
 SetGameName& add_theme(engine::ScreenObject& holder, const ThemeLists& theme);
 

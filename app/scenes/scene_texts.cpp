@@ -105,6 +105,10 @@ const LocalisedTexts kInstallingMessage{
 const LocalisedTexts kOpenInMinecraft{"Open in Minecraft", "Открыть в Minecraft",
                                       "Abrir en Minecraft", "Abrir no Minecraft",
                                       "افتح في ماينكرافت"};
+// The badge of an add-on the game already holds.
+const LocalisedTexts kInMinecraft{"In Minecraft \u2713", "В Minecraft \u2713",
+                                  "En Minecraft \u2713", "No Minecraft \u2713",
+                                  "في ماينكرافت \u2713"};
 // Stands for the name when no add-on is selected.
 const LocalisedTexts kTheAddOn{"the add-on", "дополнения", "el complemento", "o complemento",
                                "الإضافة"};
@@ -124,7 +128,10 @@ std::string with(const std::string& text, const std::string& placeholder,
                  const std::string& value) {
   std::string out = text;
   if (const auto at = out.find(placeholder); at != std::string::npos) {
-    out.replace(at, placeholder.size(), value);
+    // In a sentence read from the right the value is isolated (U+2068 ... U+2069), so a Latin
+    // name cannot carry the words and punctuation beside it into its own direction.
+    out.replace(at, placeholder.size(),
+                reads_right_to_left() ? "\u2068" + value + "\u2069" : value);
   }
   return out;
 }
@@ -172,6 +179,7 @@ const std::vector<const LocalisedTexts*>& all() {
       &kNotNow,
       &kInstallingMessage,
       &kOpenInMinecraft,
+      &kInMinecraft,
       &kTheAddOn,
   };
   return texts;

@@ -58,6 +58,7 @@ extern const LocalisedTexts kNotNow;
 // The install scenes 11, 16 and 21.
 extern const LocalisedTexts kInstallingMessage;  // "Installing {name}… open Minecraft to finish"
 extern const LocalisedTexts kOpenInMinecraft;
+extern const LocalisedTexts kInMinecraft;  // "In Minecraft ✓"
 extern const LocalisedTexts kTheAddOn;
 
 // Add-on n's English name (1 to 4) whatever the device's language; "the add-on" in the
@@ -65,7 +66,8 @@ extern const LocalisedTexts kTheAddOn;
 const std::string& add_on_name(int n);
 // The text of the device's language.
 const std::string& local(const LocalisedTexts& texts);
-// `text` with its first "{name}" (or "{n}") replaced by `value`.
+// `text` with its first "{name}" (or "{n}") replaced by `value`, isolated between U+2068 and
+// U+2069 where the device's language reads right to left.
 std::string with(const std::string& text, const std::string& placeholder, const std::string& value);
 // Every text above, for the check that the packaged font draws them all.
 const std::vector<const LocalisedTexts*>& all();

@@ -48,6 +48,7 @@ engine::ScreenObject& add_splash_layout(engine::Scene& scene, const std::string&
   ThemeLists theme;
   theme.Title1 = {&title, &bar};
   add_theme(theme_object, theme);
+  apply_reading_direction(canvas);
   return canvas;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/operation_registry.hpp"
+#include "engine/core/text_direction.hpp"
 
 namespace engine {
 
@@ -55,6 +56,9 @@ class Text : public Element {
   void set_bold(bool bold) { set_drawn(bold_, bold); }
   TextAlign align() const { return align_; }
   void set_align(TextAlign align) { set_drawn(align_, align); }
+  // The direction of each paragraph; by default the one its first strong letter gives it.
+  TextDirection direction() const { return direction_; }
+  void set_direction(TextDirection direction) { set_drawn(direction_, direction); }
 
  private:
   std::string text_;
@@ -62,7 +66,11 @@ class Text : public Element {
   float font_size_ = 48.0f;
   bool bold_ = false;
   TextAlign align_ = TextAlign::Center;
+  TextDirection direction_ = TextDirection::FirstStrong;
 };
+
+// The side a partly filled image fills from.
+enum class FillOrigin { Left, Right };
 
 class Image : public Element {
  public:
@@ -70,9 +78,11 @@ class Image : public Element {
 
   const Color& color() const { return color_; }
   void set_color(Color color) { set_drawn(color_, color); }
-  // Horizontal fill, 0..1; the renderer draws that fraction of the image from the left.
+  // Horizontal fill, 0..1; the renderer draws that fraction of the image from its origin side.
   float fill_amount() const { return fill_amount_; }
   void set_fill_amount(float amount) { set_drawn(fill_amount_, amount); }
+  FillOrigin fill_origin() const { return fill_origin_; }
+  void set_fill_origin(FillOrigin origin) { set_drawn(fill_origin_, origin); }
   // A packaged PNG's file name, or empty for a plain colour.
   const std::string& sprite() const { return sprite_; }
   void set_sprite(std::string sprite) { set_drawn(sprite_, std::move(sprite)); }
@@ -80,6 +90,7 @@ class Image : public Element {
  private:
   Color color_ = Color::white();
   float fill_amount_ = 1.0f;
+  FillOrigin fill_origin_ = FillOrigin::Left;
   std::string sprite_;
 };
 

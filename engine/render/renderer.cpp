@@ -104,7 +104,7 @@ struct Renderer::Impl {
     int height = 0;
     bool used = false;
   };
-  using TextKey = std::tuple<std::string, int, bool, int, int, TextAlign>;
+  using TextKey = std::tuple<std::string, int, bool, int, int, TextAlign, TextDirection>;
   std::map<TextKey, TextImage> texts;
 
   // What a picture's file was when it was loaded (images and skins), to tell when it changed.
@@ -254,15 +254,19 @@ struct Renderer::Impl {
     }
   }
 
-  // Draws the left `fill` fraction of the texture over the same fraction of the rectangle.
-  void blit(const Loaded& image, const Rect& r, Color tint, float fill_amount) {
+  // Draws the `fill` fraction of the texture from its origin side over the same fraction of the
+  // rectangle.
+  void blit(const Loaded& image, const Rect& r, Color tint, float fill_amount,
+            FillOrigin origin = FillOrigin::Left) {
     const Rgba rgba = to_rgba(tint);
     SDL_SetTextureColorMod(image.texture.get(), rgba.r, rgba.g, rgba.b);
     SDL_SetTextureAlphaMod(image.texture.get(), rgba.a);
-    const SDL_Rect source{
-        0, 0, static_cast<int>(std::lround(static_cast<float>(image.width) * fill_amount)),
-        image.height};
-    const SDL_FRect dest{r.x, r.y, r.w * fill_amount, r.h};
+    const int source_w =
+        static_cast<int>(std::lround(static_cast<float>(image.width) * fill_amount));
+    const bool right = origin == FillOrigin::Right;
+    const SDL_Rect source{right ? image.width - source_w : 0, 0, source_w, image.height};
+    const SDL_FRect dest{right ? r.x + r.w * (1.0f - fill_amount) : r.x, r.y, r.w * fill_amount,
+                         r.h};
     if (source.w > 0 && dest.w > 0.0f) {
       SDL_RenderCopyF(target, image.texture.get(), &source, &dest);
     }
@@ -274,12 +278,13 @@ struct Renderer::Impl {
     if (!image.sprite().empty()) {
       const Loaded& loaded = this->image(image.sprite());
       if (loaded.texture) {
-        blit(loaded, r, color, amount);
+        blit(loaded, r, color, amount, image.fill_origin());
         return;
       }
     }
     // A plain colour, or a sprite that could not be loaded: the rectangle keeps its place.
-    fill({r.x, r.y, r.w * amount, r.h}, color);
+    const float x = image.fill_origin() == FillOrigin::Right ? r.x + r.w * (1.0f - amount) : r.x;
+    fill({x, r.y, r.w * amount, r.h}, color);
   }
 
   void draw_raw_image(const RawImage& raw, const Rect& r) {
@@ -305,7 +310,8 @@ struct Renderer::Impl {
       return;
     }
     const auto [pixel_size, box_w, box_h] = text_box(text, r, scale);
-    const TextKey key{text.text(), pixel_size, text.bold(), box_w, box_h, text.align()};
+    const TextKey key{text.text(), pixel_size,   text.bold(),     box_w,
+                      box_h,       text.align(), text.direction()};
     auto it = texts.find(key);
     if (it == texts.end()) {
       TextImage made = render_text(text, pixel_size, box_w, box_h);
@@ -335,8 +341,8 @@ struct Renderer::Impl {
   // change needs no new image.
   TextImage render_text(const Text& text, int pixel_size, int box_w, int box_h) {
     TextImage out;
-    const SurfacePtr surface =
-        painter.paint(text.text(), pixel_size, text.bold(), box_w, box_h, text.align());
+    const SurfacePtr surface = painter.paint(text.text(), pixel_size, text.bold(), box_w, box_h,
+                                             text.align(), text.direction());
     if (!surface) {
       log::error("renderer: cannot draw the text \"" + text.text() + "\": " + TTF_GetError());
       return out;
@@ -390,7 +396,8 @@ TextLines Renderer::text_lines(const ScreenObject& object) {
   const Viewport vp = viewport();
   const auto [pixel_size, box_w, box_h] =
       Impl::text_box(*text, screen_rect(object, vp), vp.scale());
-  return impl_->painter.lay_out(text->text(), pixel_size, text->bold(), box_w, box_h);
+  return impl_->painter.lay_out(text->text(), pixel_size, text->bold(), box_w, box_h,
+                                text->direction());
 }
 
 void Renderer::draw(const Scene* scene, const DrawState& state) {

@@ -13,10 +13,12 @@
 
 namespace engine::render {
 
-BidiParagraph::BidiParagraph(std::u32string text) : text_(std::move(text)) {
+BidiParagraph::BidiParagraph(std::u32string text, TextDirection direction)
+    : text_(std::move(text)) {
   const auto n = static_cast<FriBidiStrIndex>(text_.size());
   types_.resize(text_.size());
   levels_.resize(text_.size());
+  right_to_left_ = direction == TextDirection::RightToLeft;
   if (n == 0) {
     return;
   }
@@ -24,7 +26,9 @@ BidiParagraph::BidiParagraph(std::u32string text) : text_(std::move(text)) {
   std::vector<FriBidiBracketType> brackets(text_.size());
   fribidi_get_bidi_types(chars.data(), n, types_.data());
   fribidi_get_bracket_types(chars.data(), n, types_.data(), brackets.data());
-  FriBidiParType base = FRIBIDI_PAR_ON;  // by the first strong letter
+  FriBidiParType base = direction == TextDirection::RightToLeft   ? FRIBIDI_PAR_RTL
+                        : direction == TextDirection::LeftToRight ? FRIBIDI_PAR_LTR
+                                                                  : FRIBIDI_PAR_ON;
   if (fribidi_get_par_embedding_levels_ex(types_.data(), brackets.data(), n, &base,
                                           levels_.data()) == 0) {
     // Out of memory inside FriBidi: draw the text as stored, left to right.

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/text_direction.hpp"
+
 namespace engine::render {
 
 // A piece of one line that is drawn in one direction: its characters in logical order (the
@@ -26,10 +28,12 @@ struct TextRun {
 // algorithm says a wrapped paragraph must be.
 class BidiParagraph {
  public:
-  explicit BidiParagraph(std::u32string text);
+  // `direction`: the paragraph's base direction, or FirstStrong to take its first strong letter's.
+  explicit BidiParagraph(std::u32string text, TextDirection direction = TextDirection::FirstStrong);
 
   const std::u32string& text() const { return text_; }
-  // The direction of the first strong letter; left to right when there is none.
+  // The paragraph's base direction: the one given, else the first strong letter's (left to
+  // right when there is none).
   bool right_to_left() const { return right_to_left_; }
   // The runs of the line [begin, end) of the paragraph, leftmost first.
   std::vector<TextRun> visual_runs(std::size_t begin, std::size_t end) const;

@@ -207,11 +207,11 @@ TextPainter::Line TextPainter::make_line(const std::u32string& paragraph, const 
 }
 
 TextPainter::Laid TextPainter::lay_out_at(const std::u32string& text, int pixel_size, bool bold,
-                                          int wrap_width) {
+                                          int wrap_width, TextDirection direction) {
   Laid laid;
   laid.summary.pixel_size = pixel_size;
   for (const std::u32string& paragraph : split_paragraphs(text)) {
-    const BidiParagraph bidi(paragraph);
+    const BidiParagraph bidi(paragraph, direction);
     std::vector<LineRange> ranges;
     if (wrap_width == INT_MAX) {
       std::size_t end = paragraph.size();
@@ -238,7 +238,7 @@ TextPainter::Laid TextPainter::lay_out_at(const std::u32string& text, int pixel_
 }
 
 TextPainter::Laid TextPainter::fit(std::string_view utf8, int pixel_size, bool bold, int box_w,
-                                   int box_h) {
+                                   int box_h, TextDirection direction) {
   const std::u32string text = decode_utf8(utf8);
   const auto finish = [&](Laid laid) {
     laid.summary.asked_pixel_size = pixel_size;
@@ -248,10 +248,10 @@ TextPainter::Laid TextPainter::fit(std::string_view utf8, int pixel_size, bool b
   // The largest size in [low, high] whose layout fits, given that `low` fits and `high` does
   // not; the sizes are few, so halving finds it in a handful of layouts.
   const auto largest_fitting = [&](int low, int high, int wrap) {
-    Laid best = lay_out_at(text, low, bold, wrap);
+    Laid best = lay_out_at(text, low, bold, wrap, direction);
     while (high - low > 1) {
       const int middle = low + (high - low) / 2;
-      Laid tried = lay_out_at(text, middle, bold, wrap);
+      Laid tried = lay_out_at(text, middle, bold, wrap, direction);
       if (fits_box(tried.summary, box_w, box_h)) {
         low = middle;
         best = std::move(tried);
@@ -262,7 +262,7 @@ TextPainter::Laid TextPainter::fit(std::string_view utf8, int pixel_size, bool b
     return best;
   };
 
-  Laid one_line = lay_out_at(text, pixel_size, bold, INT_MAX);
+  Laid one_line = lay_out_at(text, pixel_size, bold, INT_MAX, direction);
   if (fits_box(one_line.summary, box_w, box_h)) {
     return finish(std::move(one_line));
   }
@@ -272,17 +272,17 @@ TextPainter::Laid TextPainter::fit(std::string_view utf8, int pixel_size, bool b
   if (box_h < 3 * line_height) {
     const int floor_size = std::max(1, static_cast<int>(std::lround(pixel_size * kShrinkFloor)));
     if (floor_size < pixel_size &&
-        fits_box(lay_out_at(text, floor_size, bold, INT_MAX).summary, box_w, box_h)) {
+        fits_box(lay_out_at(text, floor_size, bold, INT_MAX, direction).summary, box_w, box_h)) {
       return finish(largest_fitting(floor_size, pixel_size, INT_MAX));
     }
   }
-  Laid wrapped = lay_out_at(text, pixel_size, bold, box_w);
+  Laid wrapped = lay_out_at(text, pixel_size, bold, box_w, direction);
   if (fits_box(wrapped.summary, box_w, box_h)) {
     return finish(std::move(wrapped));
   }
   // Too long for its box even wrapped: smaller, rather than running out of the box.
   const int least = std::max(1, static_cast<int>(std::lround(pixel_size * kLeastShrink)));
-  Laid smallest = lay_out_at(text, least, bold, box_w);
+  Laid smallest = lay_out_at(text, least, bold, box_w, direction);
   if (least >= pixel_size || !fits_box(smallest.summary, box_w, box_h)) {
     return finish(std::move(smallest));
   }
@@ -290,13 +290,13 @@ TextPainter::Laid TextPainter::fit(std::string_view utf8, int pixel_size, bool b
 }
 
 TextLines TextPainter::lay_out(std::string_view utf8, int pixel_size, bool bold, int box_w,
-                               int box_h) {
-  return fit(utf8, pixel_size, bold, box_w, box_h).summary;
+                               int box_h, TextDirection direction) {
+  return fit(utf8, pixel_size, bold, box_w, box_h, direction).summary;
 }
 
 SurfacePtr TextPainter::paint(std::string_view utf8, int pixel_size, bool bold, int box_w,
-                              int box_h, TextAlign align) {
-  Laid laid = fit(utf8, pixel_size, bold, box_w, box_h);
+                              int box_h, TextAlign align, TextDirection direction) {
+  Laid laid = fit(utf8, pixel_size, bold, box_w, box_h, direction);
   const FontHandle main = font(laid.summary.pixel_size, bold, Face::Main);
   const FontHandle arabic = font(laid.summary.pixel_size, bold, Face::Arabic);
   if (!main) {

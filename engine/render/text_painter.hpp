@@ -34,11 +34,13 @@ class TextPainter {
   // Fonts are read from `assets_folder`, else from the system's copies. Needs SDL_ttf started.
   explicit TextPainter(std::string assets_folder);
 
-  // The text laid out at `pixel_size` to fit a box of box_w x box_h pixels (see TextLines).
-  TextLines lay_out(std::string_view utf8, int pixel_size, bool bold, int box_w, int box_h);
+  // The text laid out at `pixel_size` to fit a box of box_w x box_h pixels (see TextLines), each
+  // paragraph in `direction`.
+  TextLines lay_out(std::string_view utf8, int pixel_size, bool bold, int box_w, int box_h,
+                    TextDirection direction = TextDirection::FirstStrong);
   // The laid-out text in white on transparent, lines aligned by `align`; null when no font.
   SurfacePtr paint(std::string_view utf8, int pixel_size, bool bold, int box_w, int box_h,
-                   TextAlign align);
+                   TextAlign align, TextDirection direction = TextDirection::FirstStrong);
 
  private:
   enum class Face { Main, Arabic };
@@ -73,8 +75,10 @@ class TextPainter {
   FontHandle open_font(int pixel_size, bool bold, Face face);
   Line make_line(const std::u32string& paragraph, const BidiParagraph& bidi, std::size_t begin,
                  std::size_t end, int pixel_size, bool bold);
-  Laid lay_out_at(const std::u32string& text, int pixel_size, bool bold, int wrap_width);
-  Laid fit(std::string_view utf8, int pixel_size, bool bold, int box_w, int box_h);
+  Laid lay_out_at(const std::u32string& text, int pixel_size, bool bold, int wrap_width,
+                  TextDirection direction);
+  Laid fit(std::string_view utf8, int pixel_size, bool bold, int box_w, int box_h,
+           TextDirection direction);
 
   std::string assets_folder_;
   std::map<std::tuple<int, bool, Face>, CachedFont> fonts_;

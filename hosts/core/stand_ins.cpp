@@ -6,6 +6,7 @@
 #include "engine/core/event_queue.hpp"
 #include "hosts/core/app_files.hpp"
 #include "packs/addon_check.hpp"
+#include "packs/game_contents.hpp"
 #include "packs/skin_pack_builder.hpp"
 #include "sdk/ads/advertising_stand_in.hpp"
 #include "sdk/analytics/analytics_stand_in.hpp"
@@ -25,6 +26,10 @@ StandIns::StandIns(engine::EventQueue& events, std::function<engine::Ticks()> cl
   analytics_->on_call = settings.report;
   addon_check_ = std::make_unique<packs::PackAddonCheck>();
   skin_packs_ = std::make_unique<packs::PackSkinPackBuilder>();
+  if (settings.game_folder) {
+    game_contents_ =
+        std::make_unique<packs::PackGameContents>(settings.assets_folder, settings.game_folder);
+  }
   if (settings.gallery_folder) {
     // Completions reach the frame thread through the event queue, as a real plug-in's do.
     gallery_ = std::make_unique<sdk::GalleryStandIn>(
@@ -42,6 +47,7 @@ void StandIns::install_into(platform::Services& services) {
   services.gallery = gallery_.get();
   services.addon_check = addon_check_.get();
   services.skin_packs = skin_packs_.get();
+  services.game_contents = game_contents_.get();
 }
 
 }  // namespace hosts

@@ -1,10 +1,12 @@
 // The SDK stand-ins every host installs: advertising network, consent manager, analytics,
 // (where the host has a place for pictures) the gallery, and the add-on check the game's
-// importer would make and the one-skin pack builder, done with the pack library. They answer
+// importer would make, the one-skin pack builder and (where the host sees the game's folder)
+// what the game holds, done with the pack library. They answer
 // through the engine's event queue on the host's clock, as the real SDKs answer on the frame
 // thread.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +29,7 @@ class GalleryStandIn;
 namespace packs {
 class PackAddonCheck;
 class PackSkinPackBuilder;
+class PackGameContents;
 }  // namespace packs
 
 namespace hosts {
@@ -38,6 +41,11 @@ struct StandInSettings {
   std::string data_folder;                    // the app's private data folder
   std::optional<std::string> gallery_folder;  // unset: no gallery is installed
   SdkReport report;
+  // Where the host sees the game's data folder at the moment of asking (none: no game found),
+  // and the packaged assets folder: what the game holds of the packaged add-ons. Unset: the
+  // host cannot see the game, and no such service is installed.
+  std::function<std::optional<std::filesystem::path>()> game_folder;
+  std::string assets_folder;
 };
 
 class StandIns {
@@ -64,6 +72,7 @@ class StandIns {
   std::unique_ptr<sdk::GalleryStandIn> gallery_;
   std::unique_ptr<packs::PackAddonCheck> addon_check_;
   std::unique_ptr<packs::PackSkinPackBuilder> skin_packs_;
+  std::unique_ptr<packs::PackGameContents> game_contents_;
 };
 
 }  // namespace hosts

@@ -204,7 +204,9 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
                           redraw_ = true;
                         },
                     .consent_zone = options_.consent_zone,
-                    .preference_folder = folders.data});
+                    .preference_folder = folders.data,
+                    .game_folder = game.value().found,
+                    .assets_folder = folders.assets});
   hosts::StandIns& stand_ins = *run_->stand_ins();
   overlay_ = std::make_unique<Overlay>(engine(), &stand_ins.ads(), &stand_ins.consent());
   overlay_->on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
@@ -245,6 +247,10 @@ void DesktopHost::show_outcome(const HandOffOutcome& outcome) {
     case HandOffOutcome::Kind::LinkFailed:
       print("CALL", "url not opened " + outcome.path);
       outcome_sheet_.show_link_failed(language, outcome.path);
+      break;
+    case HandOffOutcome::Kind::FolderNotOpened:
+      print("CALL", "folder not opened " + outcome.path);
+      outcome_sheet_.folder_not_opened();
       break;
   }
   redraw_ = true;

@@ -147,7 +147,14 @@ engine::Result<void> HandOffs::open_folder(const std::string& folder) {
   if (!pid) {
     return pid.error();
   }
-  children_.push_back({pid.value(), nullptr});
+  // xdg-open starts and then finds no file manager registered for folders: it fails later, and
+  // the person is told then.
+  children_.push_back(
+      {pid.value(), [this, folder](bool succeeded) {
+         if (!succeeded) {
+           finished_.push_back({HandOffOutcome::Kind::FolderNotOpened, {}, {}, folder, true});
+         }
+       }});
   return {};
 }
 

@@ -26,12 +26,12 @@
 namespace desktop {
 
 struct HandOffOutcome {
-  enum class Kind { Imported, Refused, NoGame, LinkFailed };
+  enum class Kind { Imported, Refused, NoGame, LinkFailed, FolderNotOpened };
   Kind kind = Kind::Imported;
   std::optional<packs::ImportReport> report;  // Imported
   std::optional<packs::Refusal> refusal;      // Refused
-  std::string path;                           // NoGame: the saved copy; LinkFailed: the link
-  bool no_handler = false;                    // NoGame: no program took the file either
+  std::string path;  // NoGame: the saved copy; LinkFailed: the link; FolderNotOpened: the folder
+  bool no_handler = false;  // NoGame: no program took the file either
 };
 
 // A store link on a computer: the store's web page for the same package; others unchanged.

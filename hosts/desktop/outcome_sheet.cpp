@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/catalogue/language.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/screen_object.hpp"
 
@@ -74,6 +75,11 @@ std::string button_name(OutcomeControl control) {
 
 OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
   const OutcomeTexts& texts = outcome_texts(state.language);
+  // The sheet's own sentences read in the direction of the phone's language; a path or a link
+  // in its box reads left to right.
+  const engine::TextDirection direction = app::reads_right_to_left(state.language)
+                                              ? engine::TextDirection::RightToLeft
+                                              : engine::TextDirection::LeftToRight;
   OutcomeSheetPicture picture;
   picture.reserve(12);  // `add` hands out references that must stay valid while they are filled
   const float inner = kWidth - 2.0f * kMargin;
@@ -83,6 +89,7 @@ OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
     part.name = std::move(name);
     part.centre = centre;
     part.size = size;
+    part.direction = direction;
     return part;
   };
 
@@ -117,6 +124,7 @@ OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
     box.text = state.boxed;
     box.text_color = sheet_colour::kInk;
     box.font_size = 32.0f;
+    box.direction = engine::TextDirection::LeftToRight;
   }
 
   if (!state.status.empty()) {
@@ -222,6 +230,15 @@ void OutcomeSheet::show_link_failed(const std::string& language, const std::stri
   show(std::move(s));
 }
 
+void OutcomeSheet::folder_not_opened() {
+  if (!state_ || state_->kind != OutcomeSheetState::Kind::NoGame) {
+    return;
+  }
+  std::erase(state_->buttons, OutcomeControl::OpenFolder);
+  state_->status = outcome_texts(state_->language).no_file_manager;
+  state_->status_failed = true;
+}
+
 OutcomeSheetPicture OutcomeSheet::picture() const {
   return state_ ? outcome_sheet_picture(*state_) : OutcomeSheetPicture{};
 }
@@ -257,9 +274,13 @@ void OutcomeSheet::act(OutcomeControl control) {
       const std::string folder = std::filesystem::path(state_->boxed).parent_path().string();
       auto opened = open_folder_ ? open_folder_(folder)
                                  : engine::Result<void>(engine::make_error("no file manager"));
-      state_->status = opened ? std::string() : t.open_failed + opened.error().message;
-      state_->status_failed = !opened;
       tell("outcome.open-folder " + folder + (opened ? "" : " failed: " + opened.error().message));
+      if (opened) {
+        state_->status.clear();
+        state_->status_failed = false;
+      } else {
+        folder_not_opened();
+      }
       break;
     }
     case OutcomeControl::Close:

@@ -63,6 +63,9 @@ class OutcomeSheet : public SheetPointer<OutcomeSheet, OutcomeControl> {
   // `saved` is the add-on's copy; `no_handler`: no program took it either.
   void show_no_game(const std::string& language, const std::string& saved, bool no_handler);
   void show_link_failed(const std::string& language, const std::string& url);
+  // The folder of the no-game sheet could not be opened (no file manager, or it gave up): the
+  // sheet becomes the Copy path sheet, saying so. Nothing when another sheet is shown.
+  void folder_not_opened();
 
   bool is_open() const { return state_.has_value(); }
   const std::optional<OutcomeSheetState>& state() const { return state_; }

@@ -1,5 +1,6 @@
-// The outcome sheets' words. Pack names, file names and the technical detail of a refusal (an
-// entry's name, a line and column) are shown as they are, in every language.
+// The outcome sheets' words. Pack names, versions, file names and the technical detail of a
+// refusal (an entry's name, a line and column) are shown as they are, in every language, each
+// isolated (U+2068 ... U+2069) so that its letters cannot turn the sentence around it.
 #include "hosts/desktop/outcome_texts.hpp"
 
 #include <algorithm>
@@ -29,6 +30,12 @@ struct Language {
   std::map<Reason, std::string> reasons;
 };
 
+// A name, version or path inside a sentence: laid out in its own direction, and the sentence's
+// words and punctuation around it in the sentence's.
+std::string isolated(const std::string& value) {
+  return "\u2068" + value + "\u2069";
+}
+
 std::string replace(std::string text, const std::string& key, const std::string& value) {
   for (std::size_t at = text.find(key); at != std::string::npos;
        at = text.find(key, at + value.size())) {
@@ -44,7 +51,8 @@ const Language& english() {
        "Could not copy: ", "Could not open the folder: ",
        "No program on this computer opened this link. You can copy it and open it yourself:",
        "No program on this computer opens this kind of file.", "The add-on was saved here:",
-       "No Minecraft data folder was found on this computer, so the add-on was not installed."},
+       "No Minecraft data folder was found on this computer, so the add-on was not installed.",
+       "No program on this computer opens folders: copy the path instead."},
       {"a behaviour pack", "a resource pack", "a skin pack", "a world template", "a world"},
       " and ",
       "{name} is in Minecraft: {kinds}.",
@@ -84,7 +92,8 @@ const Language& russian() {
        "На этом компьютере нет программы, которая открывает такие файлы.",
        "Дополнение сохранено здесь:",
        "Папка с данными Minecraft на этом компьютере не найдена, поэтому дополнение не "
-       "установлено."},
+       "установлено.",
+       "На этом компьютере нет программы, которая открывает папки: скопируйте путь."},
       {"набор параметров поведения", "набор ресурсов", "набор скинов", "шаблон мира", "мир"},
       " и ",
       "{name} теперь в Minecraft: {kinds}.",
@@ -124,7 +133,8 @@ const Language& spanish() {
        "Ningún programa de este equipo abre este tipo de archivo.",
        "El complemento se guardó aquí:",
        "No se encontró ninguna carpeta de datos de Minecraft en este equipo, así que el "
-       "complemento no se instaló."},
+       "complemento no se instaló.",
+       "Ningún programa de este equipo abre carpetas: copia la ruta."},
       {"un paquete de comportamiento", "un paquete de recursos", "un paquete de aspectos",
        "una plantilla de mundo", "un mundo"},
       " y ",
@@ -165,7 +175,8 @@ const Language& portuguese() {
        "Nenhum programa deste computador abre este tipo de arquivo.",
        "O complemento foi salvo aqui:",
        "Nenhuma pasta de dados do Minecraft foi encontrada neste computador, então o "
-       "complemento não foi instalado."},
+       "complemento não foi instalado.",
+       "Nenhum programa deste computador abre pastas: copie o caminho."},
       {"um pacote de comportamento", "um pacote de recursos", "um pacote de skins",
        "um modelo de mundo", "um mundo"},
       " e ",
@@ -205,7 +216,8 @@ const Language& arabic() {
        "تعذر النسخ: ", "تعذر فتح المجلد: ",
        "لم يفتح أي برنامج على هذا الحاسوب الرابط. يمكنك نسخه وفتحه بنفسك:",
        "لا يوجد على هذا الحاسوب برنامج يفتح هذا النوع من الملفات.", "حُفظت الإضافة هنا:",
-       "لم يتم العثور على مجلد بيانات Minecraft على هذا الحاسوب، لذلك لم تُثبَّت الإضافة."},
+       "لم يتم العثور على مجلد بيانات Minecraft على هذا الحاسوب، لذلك لم تُثبَّت الإضافة.",
+       "لا يوجد على هذا الحاسوب برنامج يفتح المجلدات: انسخ المسار بدلًا من ذلك."},
       {"حزمة سلوك", "حزمة موارد", "حزمة أزياء", "قالب عالم", "عالم"},
       " و",
       "أصبحت {name} في Minecraft: {kinds}.",
@@ -282,6 +294,10 @@ std::string name_of(const packs::ImportReport& report) {
   return report.packs.empty() ? report.file : report.packs.front().name;
 }
 
+std::string version_of(const packs::ImportReport& report) {
+  return report.packs.empty() ? "" : report.packs.front().version.to_string();
+}
+
 }  // namespace
 
 const OutcomeTexts& outcome_texts(const std::string& language) {
@@ -293,9 +309,8 @@ std::string installed_text(const std::string& language, const packs::ImportRepor
   const bool updated =
       std::any_of(report.packs.begin(), report.packs.end(),
                   [](const ImportedPack& p) { return p.state == ImportedPack::State::Upgraded; });
-  std::string text = replace(updated ? l.updated_to : l.is_in, "{name}", name_of(report));
-  text = replace(text, "{version}",
-                 report.packs.empty() ? "" : report.packs.front().version.to_string());
+  std::string text = replace(updated ? l.updated_to : l.is_in, "{name}", isolated(name_of(report)));
+  text = replace(text, "{version}", isolated(version_of(report)));
   text = replace(text, "{kinds}", kinds_of(l, report));
   const bool skins_only =
       std::all_of(report.packs.begin(), report.packs.end(),
@@ -308,8 +323,8 @@ std::string installed_text(const std::string& language, const packs::ImportRepor
 
 std::string already_text(const std::string& language, const packs::ImportReport& report) {
   const Language& l = language_of(language);
-  return replace(replace(l.already, "{name}", name_of(report)), "{version}",
-                 report.packs.empty() ? "" : report.packs.front().version.to_string());
+  return replace(replace(l.already, "{name}", isolated(name_of(report))), "{version}",
+                 isolated(version_of(report)));
 }
 
 std::string refused_text(const std::string& language, const packs::Refusal& refusal) {
@@ -318,9 +333,9 @@ std::string refused_text(const std::string& language, const packs::Refusal& refu
   std::string reason =
       found != l.reasons.end() ? found->second : packs::reason_text(refusal.reason, "");
   if (!refusal.detail.empty()) {
-    reason += " (" + packs::shown_detail(refusal.detail) + ")";
+    reason += " (" + isolated(packs::shown_detail(refusal.detail)) + ")";
   }
-  return replace(replace(l.refused, "{file}", refusal.file), "{reason}", reason);
+  return replace(replace(l.refused, "{file}", isolated(refusal.file)), "{reason}", reason);
 }
 
 }  // namespace desktop

@@ -23,16 +23,19 @@ struct OutcomeTexts {
   std::string copy_path;
   std::string open_folder;
   std::string copied;
-  std::string copy_failed;  // followed by the clipboard's reason
-  std::string open_failed;  // the folder could not be opened; followed by the reason
-  std::string link_failed;  // above the link
-  std::string no_handler;   // no program took the file
-  std::string saved_here;   // above the saved file's path
-  std::string no_game;      // why the file was not installed
+  std::string copy_failed;      // followed by the clipboard's reason
+  std::string open_failed;      // the folder could not be opened; followed by the reason
+  std::string link_failed;      // above the link
+  std::string no_handler;       // no program took the file
+  std::string saved_here;       // above the saved file's path
+  std::string no_game;          // why the file was not installed
+  std::string no_file_manager;  // the folder could not be opened: copy its path instead
 };
 
 const OutcomeTexts& outcome_texts(const std::string& language);
 
+// Names, versions, file names and a refusal's detail stand in the sentences isolated, between
+// U+2068 and U+2069.
 // "Dragon Mounts is in Minecraft: a behaviour pack and a resource pack. In a world's settings,
 // turn both on." (or the update's, or a skin pack's wording).
 std::string installed_text(const std::string& language, const packs::ImportReport& report);

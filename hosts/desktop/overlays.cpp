@@ -99,15 +99,18 @@ void add_banner(const OverlayState::Banner& banner, const std::string& language,
       "banner_text", centre, {size.x - 20, size.y},
       sheet_text(upright ? SheetText::AdvertisementUpright : SheetText::Advertisement, language),
       kBannerTextColor, upright ? 30.0f : 48.0f));
-  // The badge sits in the banner's top-left corner.
-  const Vec2 badge_size{76, 46};
+  // The badge sits in the banner's top-left corner, as wide as its word needs at its own size
+  // ("Ad", "Реклама", "Anúncio"), within the banner.
+  const std::string& badge_word = sheet_text(SheetText::AdvertBadge, language);
+  const auto letters = static_cast<float>(engine::render::decode_utf8(badge_word).size());
+  const Vec2 badge_size{std::min(size.x - 24, 36 + 22 * letters), 52};
   const Vec2 badge_centre{centre.x - size.x / 2 + 12 + badge_size.x / 2,
                           centre.y + size.y / 2 - 12 - badge_size.y / 2};
   OverlayPart badge =
       box("banner_badge", badge_centre, badge_size, kBadgeColor, OverlayControl::Banner);
-  badge.text = sheet_text(SheetText::AdvertBadge, language);
+  badge.text = badge_word;
   badge.text_color = kBadgeTextColor;
-  badge.font_size = 30;
+  badge.font_size = 28;
   badge.bold = true;
   out.push_back(std::move(badge));
 }

@@ -45,6 +45,7 @@ struct PicturePart {
   float font_size = 44.0f;
   bool bold = false;
   engine::TextAlign align = engine::TextAlign::Center;
+  engine::TextDirection direction = engine::TextDirection::FirstStrong;
   Control control = Control::None;
 
   friend bool operator==(const PicturePart&, const PicturePart&) = default;
@@ -100,6 +101,7 @@ engine::ScreenObject& add_part(const PicturePart<Control>& part, engine::Scene& 
     text.set_font_size(part.font_size);
     text.set_bold(part.bold);
     text.set_align(part.align);
+    text.set_direction(part.direction);
   }
   return o;
 }

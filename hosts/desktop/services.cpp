@@ -43,7 +43,10 @@ void install_services(hosts::AppRun& run, DesktopDevice& device, sdk::java::File
     engine::log::error("desktop: no gallery: " + pictures.error().message);
   }
   hosts::StandIns& stand_ins =
-      run.add_stand_ins({.data_folder = settings.data_folder, .gallery_folder = gallery});
+      run.add_stand_ins({.data_folder = settings.data_folder,
+                         .gallery_folder = gallery,
+                         .game_folder = [folder = settings.game_folder] { return folder; },
+                         .assets_folder = settings.assets_folder});
 
   // The consent manager: in the GDPR zone it asks for the form, which the host's overlay draws
   // as a dialog with "Accept all" and "Reject all" (form_on_screen, accept_all).

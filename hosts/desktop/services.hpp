@@ -3,6 +3,8 @@
 // wired in one place. What is not installed stays null, and the app runs without it.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "hosts/core/app_run.hpp"
@@ -20,6 +22,10 @@ struct ServiceSettings {
   platform::ConsentZone consent_zone = platform::ConsentZone::GDPR;
   // Where the consent manager remembers the person's answer across launches; empty: nowhere.
   std::string preference_folder;
+  // The game's data folder the hand-offs import into, when one was found; and the packaged
+  // assets, whose add-ons are looked up there.
+  std::optional<std::filesystem::path> game_folder;
+  std::string assets_folder;
 };
 
 // Puts the desktop's services into the run and installs them. `opener` opens installed add-ons

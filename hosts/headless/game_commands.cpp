@@ -74,6 +74,19 @@ std::optional<packs::PackKind> kind_named(const std::string& word) {
   return std::nullopt;
 }
 
+// What each pack of the imported file holds, so that expect game-pack can tell it complete.
+void remember_packs(GameFolder& game, const fs::path& file) {
+  if (packs::Checked<packs::Addon> addon = packs::read_addon(file)) {
+    for (const packs::Pack& pack : addon.value().packs()) {
+      auto& files = game.expected[pack.manifest.uuid];
+      files.clear();
+      for (const packs::PackFile& f : pack.files) {
+        files[f.path] = f.entry.size;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void GameFolder::record(Ending ending) {
@@ -121,15 +134,7 @@ void GameFolder::hand_off(HeadlessHost& host, const std::string& path) {
   for (const std::string& note : report.value().notes) {
     engine::log::info(note);
   }
-  if (packs::Checked<packs::Addon> addon = packs::read_addon(path)) {
-    for (const packs::Pack& pack : addon.value().packs()) {
-      auto& files = expected[pack.manifest.uuid];
-      files.clear();
-      for (const packs::PackFile& f : pack.files) {
-        files[f.path] = f.entry.size;
-      }
-    }
-  }
+  remember_packs(*this, path);
   std::string details = report.value().already_installed() ? "already installed" : "installed";
   for (const packs::ImportedPack& p : report.value().packs) {
     details += " " + p.folder + " " + p.version.to_string();
@@ -153,6 +158,40 @@ void add_game_commands(FlowRunner& runner) {
                 }
                 game.expected.clear();
                 game.forget();
+                return Verdict::pass();
+              }});
+  runner.add({.name = "game has",
+              .group = CommandGroup::Game,
+              .usage = "game has FILE",
+              .help = "the game folder (made present if it was not) already holds every pack of "
+                      "the packaged FILE, as if installed earlier",
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) {
+                GameFolder& game = h.game();
+                std::error_code ec;
+                if (game.folder.empty()) {
+                  game.folder = h.root_folder() / "games" / "com.mojang";
+                  fs::remove_all(game.folder, ec);
+                  game.expected.clear();
+                  game.forget();
+                }
+                fs::create_directories(game.folder, ec);
+                if (ec) {
+                  return Verdict::fail("cannot make " + game.folder.string() + ": " + ec.message());
+                }
+                const fs::path packaged = fs::path(h.assets_folder()) / a[0];
+                if (a[0].find('/') != std::string::npos || !fs::is_regular_file(packaged, ec)) {
+                  return Verdict::fail(a[0] + " is not a file of the packaged assets folder");
+                }
+                // Installed earlier, by the game itself: nothing of this run's records.
+                packs::Checked<packs::ImportReport> report =
+                    packs::import_addon(packaged, a[0], game.folder);
+                if (!report) {
+                  return Verdict::fail("the game would not take " + a[0] + ": " +
+                                       report.refusal().message());
+                }
+                remember_packs(game, packaged);
                 return Verdict::pass();
               }});
   runner.add({.name = "game absent",

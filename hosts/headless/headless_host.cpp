@@ -47,7 +47,15 @@ HeadlessHost::HeadlessHost(Options options, std::ostream& out)
 
 void HeadlessHost::install_services() {
   hosts::StandIns& stand_ins =
-      run_->add_stand_ins({.data_folder = data_folder_, .gallery_folder = gallery_folder_});
+      run_->add_stand_ins({.data_folder = data_folder_,
+                           .gallery_folder = gallery_folder_,
+                           .game_folder = [this]() -> std::optional<std::filesystem::path> {
+                             if (game().folder.empty()) {
+                               return std::nullopt;
+                             }
+                             return game().folder;
+                           },
+                           .assets_folder = assets_folder_});
   // The pack library's check, its verdict kept for `expect import-refused`.
   run_->services().addon_check = &addon_check_;
   stand_ins.gallery()->on_call = [this](const sdk::GalleryCall& call) {

@@ -21,6 +21,7 @@
 #include "app/catalogue/app_config.hpp"
 #include "packs/pack_reader.hpp"
 #include "packs/pack_writer.hpp"
+#include "tools/asset_gen/captions.hpp"
 
 namespace {
 
@@ -231,7 +232,8 @@ TEST(SkinPack, lists_five_humanoid_skins_whose_textures_and_names_are_in_the_pac
 }
 
 // A player who reads "four kinds of dragons" finds four in the game: every thing a description
-// names is in its pack, with what the game needs to show it.
+// names is in its pack, with what the game needs to show it; and every thing a picture of the
+// add-on shows (its caption) is one of those.
 TEST(PackContents, every_thing_the_descriptions_name_is_in_its_pack) {
   struct Row {
     const std::string& description;
@@ -286,6 +288,34 @@ TEST(PackContents, every_thing_the_descriptions_name_is_in_its_pack) {
        {"magic_wands_bp/items/ice_wand.json", "magic_wands_bp/recipes/ice_wand.json",
         "magic_wands_rp/textures/items/ice_wand.png"}},
   };
+  // Every thing each add-on picture shows is one of these (or, for the skin pack, one of its
+  // skins below): no picture promises more than its pack holds.
+  const std::string* const files[] = {&app::AppConfig::FileName1, &app::AppConfig::FileName2,
+                                      &app::AppConfig::FileName3, &app::AppConfig::FileName4};
+  const char* const skin_names[] = {"knight", "explorer", "mage", "robot", "ninja"};
+  std::set<std::string> captioned;
+  for (const asset_gen::PictureCaption& caption : asset_gen::picture_captions()) {
+    SCOPED_TRACE(caption.picture);
+    captioned.insert(caption.picture);
+    EXPECT_FALSE(caption.shows.empty());
+    const std::string& file = *files[caption.addon - 1];
+    for (const std::string thing : caption.shows) {
+      const bool in_rows = std::any_of(std::begin(rows), std::end(rows), [&](const Row& row) {
+        return thing == row.named && file == row.file;
+      });
+      const bool a_skin =
+          file == app::AppConfig::FileName3 &&
+          std::find(std::begin(skin_names), std::end(skin_names), thing) != std::end(skin_names);
+      EXPECT_TRUE(in_rows || a_skin) << thing << " is not in " << file;
+    }
+  }
+  for (int n = 1; n <= 4; ++n) {
+    for (const char* suffix : {"_preview1.png", "_preview2.png", "_1024.png"}) {
+      const std::string picture = "addon" + std::to_string(n) + suffix;
+      EXPECT_TRUE(captioned.contains(picture)) << picture << " has no caption";
+    }
+  }
+
   for (const Row& row : rows) {
     SCOPED_TRACE(row.named);
     EXPECT_NE(row.description.find(row.named), std::string::npos);
@@ -303,7 +333,7 @@ TEST(PackContents, every_thing_the_descriptions_name_is_in_its_pack) {
   packs::Addon skins = open_packaged("pixel_heroes_skins.mcpack");
   const Bytes lang = bytes_in(skins, skins.packs().at(0), "texts/en_US.lang");
   const std::string names(lang.begin(), lang.end());
-  for (const char* skin : {"knight", "explorer", "mage", "robot", "ninja"}) {
+  for (const char* skin : skin_names) {
     EXPECT_NE(app::AppConfig::AboutModeEN3.find(std::string(" ") + skin), std::string::npos)
         << skin;
     EXPECT_NE(names.find(std::string("skin.PixelHeroes.") + skin + "="), std::string::npos) << skin;

@@ -208,6 +208,9 @@ void window_frame(Image& img, int x, int y, int w, int h) {
   img.fill_rect(x - 3, y + h + 2, w + 6, 2, rgb(0xD8D2C4));
 }
 
+// The stool's cushion, red as the add-on's description says.
+constexpr Rgba kRedCushion = rgb(0xB03A48);
+
 void table(Image& layer, int x, int top_y, int w, int leg_h, int u) {
   const Rgba wood = rgb(0xB08850);
   layer.fill_rect(x, top_y, w, 2 * u, wood);
@@ -224,25 +227,6 @@ void stool(Image& layer, int x, int y, int w, int u, Rgba cushion) {
   layer.fill_rect(x + w - 3 * u, y + 5 * u, 2 * u, 6 * u, shade(wood, -12));
 }
 
-void chair(Image& layer, int x, int y, int u, Rgba cushion) {
-  const Rgba wood = rgb(0x9C7040);
-  layer.fill_rect(x, y, 2 * u, 22 * u, shade(wood, -8));
-  layer.fill_rect(x + 2 * u, y + 2 * u, 8 * u, 2 * u, wood);
-  layer.fill_rect(x + 2 * u, y + 6 * u, 8 * u, 2 * u, wood);
-  layer.fill_rect(x, y + 10 * u, 14 * u, 3 * u, cushion);
-  layer.fill_rect(x, y + 13 * u, 14 * u, 2 * u, wood);
-  layer.fill_rect(x + 12 * u, y + 15 * u, 2 * u, 7 * u, shade(wood, -12));
-}
-
-void potted_plant(Image& layer, int x, int floor_y) {
-  fill_polygon(layer,
-               {{x - 5, floor_y - 8}, {x + 5, floor_y - 8}, {x + 4, floor_y}, {x - 4, floor_y}},
-               rgb(0xC4663A));
-  layer.fill_disc(x, floor_y - 13, 5, rgb(0x3E9A45));
-  layer.fill_disc(x - 4, floor_y - 17, 3, rgb(0x4BAF52));
-  layer.fill_disc(x + 4, floor_y - 18, 3, rgb(0x36883D));
-}
-
 Image furniture_living_room() {
   Image img(160, 90);
   for (int x = 0; x < 160; ++x) {
@@ -255,27 +239,24 @@ Image furniture_living_room() {
   img.gradient_rect(72, 16, 18, 12, rgb(0x7FC4F0), rgb(0xE8F4FA));
   img.fill_rect(72, 24, 18, 4, rgb(0x6CA84A));
   img.fill_disc(85, 19, 2, rgb(0xFFE680));
+  window_frame(img, 112, 12, 30, 26);
   fill_ellipse(img, 80, 79, 44, 7, rgb(0xB0343C));
   fill_ellipse(img, 80, 79, 38, 5, rgb(0xD8A24A));
   fill_ellipse(img, 80, 79, 33, 4, rgb(0xB0343C));
 
+  // The pack's two pieces: the oak table between two red-cushioned stools.
   Image layer(img.width(), img.height());
   table(layer, 58, 58, 44, 15, 1);
-  layer.fill_rect(77, 50, 5, 8, rgb(0x4A7FC0));
-  layer.fill_disc(78, 47, 2, rgb(0xE04A5A));
-  layer.fill_disc(81, 46, 2, rgb(0xF2C14E));
-  stool(layer, 36, 64, 12, 1, rgb(0xB03A48));
-  stool(layer, 112, 64, 12, 1, rgb(0xB03A48));
-  // A floor lamp in the corner.
-  layer.fill_rect(141, 30, 2, 44, rgb(0x3A3A3A));
-  layer.fill_rect(137, 73, 10, 2, rgb(0x3A3A3A));
-  fill_polygon(layer, {{137, 20}, {147, 20}, {150, 30}, {134, 30}}, rgb(0xF4E2A0));
+  stool(layer, 36, 64, 12, 1, kRedCushion);
+  stool(layer, 112, 64, 12, 1, kRedCushion);
   lay_down(img, std::move(layer));
-  glow(img, 142, 28, 22, rgb(0xFFE696), 35);
+  glow(img, 33, 25, 20, rgb(0xFFF4D0), 25);
   return img;
 }
 
-Image furniture_bedroom() {
+// The two pieces shown one by one, each on a rug under a light: what a player finds in the
+// creative inventory.
+Image furniture_showroom() {
   Image img(160, 90);
   img.fill_rect(0, 0, 160, 44, rgb(0xBFD7E6));
   for (int x = 0; x < 160; x += 6) {
@@ -284,39 +265,16 @@ Image furniture_bedroom() {
   }
   img.fill_rect(0, 43, 160, 2, rgb(0xF4F1EA));
   planks(img, 0, 62, 160, 28, 4, rgb(0x8A5A36), 41);
-  window_frame(img, 28, 10, 22, 18);
-
+  for (const int cx : {48, 118}) {
+    fill_ellipse(img, cx, 80, 30, 6, rgb(0x3F6FC0));
+    fill_ellipse(img, cx, 80, 25, 4, rgb(0x5A8AD8));
+    glow(img, cx, 14, 24, rgb(0xFFF0C0), 40);
+    img.fill_rect(cx - 1, 0, 2, 8, rgb(0x3A3A3A));
+    fill_polygon(img, {{cx - 6, 8}, {cx + 6, 8}, {cx + 8, 13}, {cx - 8, 13}}, rgb(0xF4E2A0));
+  }
   Image layer(img.width(), img.height());
-  // The bed, head against the wall on the left.
-  const Rgba bed_wood = rgb(0x9C6A3A);
-  layer.fill_rect(12, 36, 6, 38, bed_wood);
-  layer.fill_rect(12, 62, 66, 8, shade(bed_wood, -10));
-  layer.fill_rect(18, 54, 58, 9, rgb(0x3F6FC0));
-  for (int x = 20; x < 76; x += 6) {
-    layer.fill_rect(x, 56, 3, 3, rgb(0x5A8AD8));
-  }
-  layer.fill_rect(19, 49, 14, 6, rgb(0xF4F4F4));
-  layer.fill_rect(72, 50, 6, 24, bed_wood);
-  // A bookshelf of many colours.
-  const Rgba shelf_wood = rgb(0x7A5230);
-  layer.fill_rect(96, 14, 32, 62, shelf_wood);
-  constexpr std::array<std::uint32_t, 6> kSpines = {0xB03A48, 0x3F6FC0, 0x4BAF52,
-                                                    0xE0B040, 0x7A44A8, 0xE07A2A};
-  for (int shelf = 0; shelf < 4; ++shelf) {
-    const int floor_y = 28 + shelf * 15;
-    layer.fill_rect(98, floor_y - 12, 28, 12, shade(shelf_wood, -40));
-    int x = 99;
-    int n = 0;
-    while (x < 124) {
-      const std::uint32_t h = position_hash(n, shelf, 51);
-      const int w = 2 + static_cast<int>(h % 2);
-      const int tall = 8 + static_cast<int>((h >> 4) % 4);
-      layer.fill_rect(x, floor_y - tall, w, tall, rgb(kSpines[(h >> 8) % kSpines.size()]));
-      x += w + (h % 7 == 0 ? 2 : 0);
-      ++n;
-    }
-  }
-  potted_plant(layer, 142, 76);
+  table(layer, 22, 46, 52, 30, 1);
+  stool(layer, 104, 58, 28, 2, kRedCushion);
   lay_down(img, std::move(layer));
   return img;
 }
@@ -330,12 +288,9 @@ Image furniture_key_art() {
   planks(img, 0, 79, 128, 49, 6, rgb(0xA0703F), 61);
   shadow(img, 64, 89, 50, 3);
   Image layer(img.width(), img.height());
-  chair(layer, 14, 45, 2, rgb(0xB03A48));
-  table(layer, 48, 58, 44, 30, 2);
-  layer.fill_rect(62, 48, 8, 10, rgb(0x4A7FC0));
-  layer.fill_disc(64, 44, 3, rgb(0xE04A5A));
-  layer.fill_disc(69, 43, 3, rgb(0xF2C14E));
-  stool(layer, 96, 66, 22, 2, rgb(0x3F6FC0));
+  stool(layer, 8, 66, 22, 2, kRedCushion);
+  table(layer, 40, 58, 48, 30, 2);
+  stool(layer, 98, 66, 22, 2, kRedCushion);
   lay_down(img, std::move(layer));
   draw_title(img, "FURNITURE", 64, 6, 2, rgb(0x06723E), rgb(0x0E2A1A));
   draw_title(img, "PLUS", 64, 22, 2, rgb(0x06723E), rgb(0x0E2A1A));
@@ -422,8 +377,6 @@ struct WandColours {
 
 constexpr WandColours kFire{rgb(0xFF6A2A), rgb(0xFF8C3C)};
 constexpr WandColours kIce{rgb(0x7FD8FF), rgb(0x8CDCFF)};
-constexpr WandColours kNature{rgb(0x6BE36B), rgb(0x78F078)};
-constexpr WandColours kStorm{rgb(0xFFE04A), rgb(0xFFE65A)};
 
 void wand(Image& img, Point from, Point tip, int thickness, WandColours colours) {
   glow(img, tip.x, tip.y, 5 * thickness + 6, colours.light, 60);
@@ -476,9 +429,10 @@ Image wands_display() {
   planks(img, 0, 64, 160, 26, 4, rgb(0x7A5230), 102);
   img.fill_rect(0, 60, 160, 4, rgb(0x8E6238));
   img.fill_rect(0, 63, 160, 1, rgb(0x3A2414));
-  constexpr std::array<WandColours, 4> kWands = {kFire, kIce, kNature, kStorm};
+  // The pack's two wands, each on its stand.
+  constexpr std::array<WandColours, 2> kWands = {kFire, kIce};
   for (std::size_t i = 0; i < kWands.size(); ++i) {
-    const int x = 26 + static_cast<int>(i) * 36;
+    const int x = 52 + static_cast<int>(i) * 56;
     Image stand(img.width(), img.height());
     stand.fill_rect(x - 6, 54, 12, 6, rgb(0x9AA3AD));
     stand.fill_rect(x - 4, 52, 8, 2, rgb(0xCDD4DC));
@@ -533,7 +487,7 @@ Image addon_preview(int addon, int number) {
       case 21:
         return furniture_living_room();
       case 22:
-        return furniture_bedroom();
+        return furniture_showroom();
       case 31:
         return heroes_stage();
       case 32:

@@ -101,6 +101,23 @@ TEST(HandOffs, a_link_no_program_opens_is_reported_as_its_web_page) {
   EXPECT_EQ(desktop::web_page_for("https://example.org/x"), "https://example.org/x");
 }
 
+TEST(HandOffs, a_folder_no_program_opens_is_reported_not_dropped) {
+  Waker waker;
+  // xdg-open starts, finds no file manager for folders and exits with a failure.
+  HandOffs failing(std::nullopt, {{"false"}}, waker.callback());
+  ASSERT_TRUE(failing.open_folder("/data/addons").ok());
+  const auto outcomes = outcomes_of(failing, waker);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].kind, HandOffOutcome::Kind::FolderNotOpened);
+  EXPECT_EQ(outcomes[0].path, "/data/addons");
+
+  Waker quiet;
+  HandOffs working(std::nullopt, {{"true"}}, quiet.callback());
+  ASSERT_TRUE(working.open_folder("/data/addons").ok());
+  EXPECT_TRUE(quiet.wait_beyond(0));
+  working.poll([](const HandOffOutcome& o) { ADD_FAILURE() << o.path; });
+}
+
 TEST(GameFolderSearch, is_the_given_folder_or_the_first_known_place_that_exists) {
   tests::packs::TempFolder temp;
   std::map<std::string, std::string> vars = {{"HOME", (temp.path() / "home").string()}};

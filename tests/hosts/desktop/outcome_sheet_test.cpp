@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/render/renderer.hpp"
+#include "engine/render/text_layout.hpp"
+#include "engine/render/text_script.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
 
 namespace {
@@ -39,21 +42,21 @@ packs::ImportReport dragons() {
 
 TEST(OutcomeTexts, say_what_happened_in_each_language) {
   EXPECT_EQ(desktop::installed_text("en", dragons()),
-            "Dragon Mounts is in Minecraft: a behaviour pack and a resource pack. In a world's "
-            "settings, turn both on.");
+            "\u2068Dragon Mounts\u2069 is in Minecraft: a behaviour pack and a resource pack. In a "
+            "world's settings, turn both on.");
   EXPECT_EQ(desktop::installed_text("ru", dragons()),
-            "Dragon Mounts теперь в Minecraft: набор параметров поведения и набор ресурсов. "
-            "Включите оба в настройках мира.");
+            "\u2068Dragon Mounts\u2069 теперь в Minecraft: набор параметров поведения и набор "
+            "ресурсов. Включите оба в настройках мира.");
   packs::ImportReport again = dragons();
   for (auto& p : again.packs) {
     p.state = packs::ImportedPack::State::AlreadyInstalled;
   }
   EXPECT_EQ(desktop::already_text("es", again),
-            "Dragon Mounts 1.0.0 ya está en Minecraft. No se cambió nada.");
+            "\u2068Dragon Mounts\u2069 \u20681.0.0\u2069 ya está en Minecraft. No se cambió nada.");
   const packs::Refusal refusal{packs::Reason::Damaged, "x.mcaddon", "\"a.png\": CRC error"};
   EXPECT_EQ(desktop::refused_text("pt", refusal),
-            "Não foi possível instalar x.mcaddon: o arquivo está danificado ou incompleto "
-            "(\"a.png\": CRC error)");
+            "Não foi possível instalar \u2068x.mcaddon\u2069: o arquivo está danificado ou "
+            "incompleto (\u2068\"a.png\": CRC error\u2069)");
   // Every language has its own words for every sheet; others fall back to English.
   std::set<std::string> titles;
   for (const char* language : {"en", "ru", "es", "pt", "ar"}) {
@@ -67,6 +70,117 @@ TEST(OutcomeTexts, say_what_happened_in_each_language) {
   }
   EXPECT_EQ(titles.size(), 5u);
   EXPECT_EQ(desktop::outcome_texts("de").close, "Close");
+}
+
+// The visual order of each Arabic sheet text, laid out right to left as the sheet lays it out, is
+// what GNU FriBidi's own command prints for it (`fribidi --rtl --nobreak --vtol`). The command
+// puts an Arabic mark after its base letter (its default --reordernsm) where the shaper takes
+// marks in logical order, so the comparison moves marks the command's way.
+std::vector<std::size_t> command_order(const std::u32string& text,
+                                       std::vector<std::size_t> visual) {
+  const auto is_mark = [&](std::size_t i) {
+    return (text[i] >= U'\u064B' && text[i] <= U'\u065F') || text[i] == U'\u0670';
+  };
+  for (std::size_t i = 0; i < visual.size();) {
+    std::size_t j = i;
+    while (j + 1 < visual.size() && visual[j] == visual[j + 1] + 1 && is_mark(visual[j])) {
+      ++j;
+    }
+    std::reverse(visual.begin() + static_cast<std::ptrdiff_t>(i),
+                 visual.begin() + static_cast<std::ptrdiff_t>(j + 1));
+    i = j + 1;
+  }
+  return visual;
+}
+
+TEST(OutcomeTexts, arabic_sentences_read_right_to_left_with_names_isolated) {
+  packs::ImportReport again = dragons();
+  for (auto& p : again.packs) {
+    p.state = packs::ImportedPack::State::AlreadyInstalled;
+  }
+  packs::ImportReport updated = dragons();
+  for (auto& p : updated.packs) {
+    p.state = packs::ImportedPack::State::Upgraded;
+    p.version = {{1, 1, 0}};
+  }
+  const packs::Refusal refusal{packs::Reason::Damaged, "dragon_mounts.mcaddon",
+                               "\"a.png\": CRC error"};
+  const desktop::OutcomeTexts& t = desktop::outcome_texts("ar");
+  struct Case {
+    std::string text;
+    const char* expected;  // the text as the function must give it
+    std::vector<std::size_t> visual;
+  };
+  const Case cases[] = {
+      {desktop::already_text("ar", again),
+       "\u2068Dragon Mounts\u2069 \u20681.0.0\u2069 موجودة في Minecraft من قبل. لم يتغير شيء.",
+       {64, 63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43,
+        34, 35, 36, 37, 38, 39, 40, 41, 42, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 17,
+        18, 19, 20, 21, 16, 15, 14, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 0}},
+      {desktop::installed_text("ar", dragons()),
+       "أصبحت \u2068Dragon Mounts\u2069 في Minecraft: حزمة سلوك وحزمة موارد. فعّل الحزمتين في "
+       "إعدادات العالم.",
+       {90, 89, 88, 87, 86, 85, 84, 83, 82, 81, 80, 79, 78, 77, 76, 75, 74, 73, 72, 71, 70, 69, 68,
+        67, 66, 65, 64, 63, 62, 60, 61, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45,
+        44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 25, 26, 27, 28, 29, 30, 31, 32, 33, 24, 23, 22,
+        21, 20, 7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 6,  5,  4,  3,  2,  1,  0}},
+      {desktop::installed_text("ar", updated),
+       "تم تحديث \u2068Dragon Mounts\u2069 إلى الإصدار \u20681.1.0\u2069 في Minecraft: حزمة سلوك "
+       "وحزمة موارد. فعّل الحزمتين في إعدادات العالم.",
+       {113, 112, 111, 110, 109, 108, 107, 106, 105, 104, 103, 102, 101, 100, 99, 98, 97, 96, 95,
+        94,  93,  92,  91,  90,  89,  88,  87,  86,  85,  83,  84,  82,  81,  80, 79, 78, 77, 76,
+        75,  74,  73,  72,  71,  70,  69,  68,  67,  66,  65,  64,  63,  62,  61, 60, 59, 58, 57,
+        48,  49,  50,  51,  52,  53,  54,  55,  56,  47,  46,  45,  44,  43,  38, 39, 40, 41, 42,
+        37,  36,  35,  34,  33,  32,  31,  30,  29,  28,  27,  26,  25,  24,  23, 10, 11, 12, 13,
+        14,  15,  16,  17,  18,  19,  20,  21,  22,  9,   8,   7,   6,   5,   4,  3,  2,  1,  0}},
+      // The file name and the detail keep their places; the brackets close around the detail.
+      {desktop::refused_text("ar", refusal),
+       "تعذر تثبيت \u2068dragon_mounts.mcaddon\u2069: الملف تالف أو غير مكتمل (\u2068\"a.png\": "
+       "CRC "
+       "error\u2069)",
+       {81, 80, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 61,
+        60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40,
+        39, 38, 37, 36, 35, 34, 33, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+        26, 27, 28, 29, 30, 31, 32, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0}},
+      {t.no_game + " " + t.no_handler + " " + t.saved_here,
+       "لم يتم العثور على مجلد بيانات Minecraft على هذا الحاسوب، لذلك لم تُثبَّت الإضافة. لا يوجد على "
+       "هذا الحاسوب برنامج يفتح هذا النوع من الملفات. حُفظت الإضافة هنا:",
+       {157, 156, 155, 154, 153, 152, 151, 150, 149, 148, 147, 146, 145, 144, 143, 142, 140, 141,
+        139, 138, 137, 136, 135, 134, 133, 132, 131, 130, 129, 128, 127, 126, 125, 124, 123, 122,
+        121, 120, 119, 118, 117, 116, 115, 114, 113, 112, 111, 110, 109, 108, 107, 106, 105, 104,
+        103, 102, 101, 100, 99,  98,  97,  96,  95,  94,  93,  92,  91,  90,  89,  88,  87,  86,
+        85,  84,  83,  82,  81,  80,  79,  78,  77,  76,  75,  74,  73,  72,  71,  68,  69,  70,
+        67,  65,  66,  64,  63,  62,  61,  60,  59,  58,  57,  56,  55,  54,  53,  52,  51,  50,
+        49,  48,  47,  46,  45,  44,  43,  42,  41,  40,  39,  30,  31,  32,  33,  34,  35,  36,
+        37,  38,  29,  28,  27,  26,  25,  24,  23,  22,  21,  20,  19,  18,  17,  16,  15,  14,
+        13,  12,  11,  10,  9,   8,   7,   6,   5,   4,   3,   2,   1,   0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ASSERT_EQ(c.text, c.expected);
+    const std::u32string text = engine::render::decode_utf8(c.text);
+    const engine::render::BidiParagraph rtl(text, engine::TextDirection::RightToLeft);
+    EXPECT_EQ(command_order(text, rtl.visual_to_logical(0, text.size())), c.visual);
+  }
+  // Taken from its first strong letter, the sentence that opens with a Latin name would read
+  // left to right, the fault the sheet's direction mends.
+  const std::u32string plain =
+      engine::render::decode_utf8("Dragon Mounts 1.0.0 موجودة في Minecraft من قبل. لم يتغير شيء.");
+  EXPECT_FALSE(engine::render::BidiParagraph(plain).right_to_left());
+  // The sheet lays its sentences out in the phone's direction, and a path left to right.
+  desktop::OutcomeSheetState state;
+  state.language = "ar";
+  state.kind = desktop::OutcomeSheetState::Kind::NoGame;
+  state.body = t.no_game;
+  state.boxed = "/home/p/dragon_mounts.mcaddon";
+  const auto picture = desktop::outcome_sheet_picture(state);
+  EXPECT_EQ(desktop::find_part(picture, "outcomeBody")->direction,
+            engine::TextDirection::RightToLeft);
+  EXPECT_EQ(desktop::find_part(picture, "outcomeBoxed")->direction,
+            engine::TextDirection::LeftToRight);
+  state.language = "en";
+  EXPECT_EQ(desktop::find_part(desktop::outcome_sheet_picture(state), "outcomeBody")->direction,
+            engine::TextDirection::LeftToRight);
 }
 
 class OutcomeSheetTest : public ::testing::Test {
@@ -105,14 +219,36 @@ TEST_F(OutcomeSheetTest, the_no_game_sheet_copies_the_path_opens_its_folder_and_
   EXPECT_EQ(sheet.state()->status, "Copied");
   tap("outcomeOpenFolder");
   EXPECT_EQ(folders, std::vector<std::string>{"/home/p/.local/share/app"});
-  EXPECT_EQ(sheet.state()->status, "Could not open the folder: no file manager");
+  // No file manager: the sheet becomes the Copy path sheet and says so.
+  EXPECT_EQ(sheet.state()->status,
+            "No program on this computer opens folders: copy the path instead.");
   EXPECT_TRUE(sheet.state()->status_failed);
+  EXPECT_EQ(sheet.state()->buttons,
+            (std::vector<OutcomeControl>{OutcomeControl::CopyPath, OutcomeControl::Close}));
+  EXPECT_EQ(desktop::find_part(sheet.picture(), "outcomeOpenFolder"), nullptr);
+  EXPECT_EQ(answers.back(), "outcome.open-folder /home/p/.local/share/app failed: no file manager");
   tap("outcomePanel");  // the panel itself does nothing
   EXPECT_TRUE(sheet.is_open());
   EXPECT_TRUE(sheet.back_key());
   EXPECT_FALSE(sheet.is_open());
   EXPECT_FALSE(sheet.back_key());
   EXPECT_EQ(answers.back(), "outcome.close");
+}
+
+TEST_F(OutcomeSheetTest, a_folder_that_fails_to_open_later_turns_the_sheet_to_copy_path) {
+  sheet.folder_not_opened();  // no sheet: nothing to change
+  EXPECT_FALSE(sheet.is_open());
+  sheet.show_no_game("ru", "/home/p/x.mcaddon", false);
+  sheet.folder_not_opened();
+  EXPECT_EQ(sheet.state()->buttons,
+            (std::vector<OutcomeControl>{OutcomeControl::CopyPath, OutcomeControl::Close}));
+  EXPECT_EQ(sheet.state()->status, desktop::outcome_texts("ru").no_file_manager);
+  tap("outcomeCopyPath");
+  EXPECT_EQ(clipboard, std::vector<std::string>{"/home/p/x.mcaddon"});
+  sheet.show_link_failed("en", "https://example.org");
+  sheet.folder_not_opened();  // another sheet keeps its buttons
+  EXPECT_EQ(sheet.state()->buttons,
+            (std::vector<OutcomeControl>{OutcomeControl::CopyLink, OutcomeControl::Close}));
 }
 
 TEST_F(OutcomeSheetTest, the_link_sheet_copies_the_link) {

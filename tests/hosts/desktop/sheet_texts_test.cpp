@@ -84,6 +84,11 @@ void expect_fits(const Picture& picture, const std::string& what) {
       const auto laid = renderer.text_lines(*root);
       EXPECT_TRUE(laid.fits) << what << " " << w << "x" << h << ": " << root->name() << " \""
                              << root->text()->text() << "\" " << laid.width << "x" << laid.height;
+      // The advert badge's one word has room to be drawn at its own size.
+      if (root->name() == "banner_badge") {
+        EXPECT_EQ(laid.pixel_size, laid.asked_pixel_size)
+            << what << " " << w << "x" << h << ": \"" << root->text()->text() << "\"";
+      }
     }
   }
 }
