@@ -3,7 +3,6 @@
 // level with libpng's filter choice), alternating; checks that both wrote the same pixels.
 //   tour_screenshots_bench [--runs N] [--dir FOLDER] [--verbose]
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_support.hpp"
+#include "engine/png/png.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_handles.hpp"
 #include "hosts/headless/headless_host.hpp"
@@ -49,7 +49,7 @@ Run tour(const fs::path& folder, bool before) {
       engine::render::OffscreenTarget target(size.width, size.height);
       engine::render::Renderer renderer(target.renderer(), host.assets_folder());
       renderer.draw(host.scene());
-      return target.save_png(path, engine::render::PngSpeed::Small);
+      return target.save_png(path, engine::render::PngSpeed::Default);
     };
   }
   const auto start = Clock::now();
@@ -72,21 +72,10 @@ Run tour(const fs::path& folder, bool before) {
 
 // Whether two PNG files hold the same pixels, read back as RGBA.
 bool same_pixels(const fs::path& a, const fs::path& b) {
-  engine::render::SurfacePtr x(IMG_Load(a.c_str()));
-  engine::render::SurfacePtr y(IMG_Load(b.c_str()));
-  if (!x || !y || x->w != y->w || x->h != y->h) {
-    return false;
-  }
-  engine::render::SurfacePtr xs(SDL_ConvertSurfaceFormat(x.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  engine::render::SurfacePtr ys(SDL_ConvertSurfaceFormat(y.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  for (int row = 0; row < xs->h; ++row) {
-    if (std::memcmp(static_cast<const char*>(xs->pixels) + row * xs->pitch,
-                    static_cast<const char*>(ys->pixels) + row * ys->pitch,
-                    static_cast<std::size_t>(xs->w) * 4) != 0) {
-      return false;
-    }
-  }
-  return true;
+  const auto x = engine::png::read_png(a.string());
+  const auto y = engine::png::read_png(b.string());
+  return x && y && x.value().width == y.value().width && x.value().height == y.value().height &&
+         x.value().pixels == y.value().pixels;
 }
 
 double median(std::vector<double> v) {

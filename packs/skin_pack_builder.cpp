@@ -2,8 +2,6 @@
 // skin's name and a .lang file per language, written as an .mcpack.
 #include "packs/skin_pack_builder.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <uuid/uuid.h>
 
 #include <algorithm>
@@ -16,7 +14,7 @@
 #include <vector>
 
 #include "engine/io/files.hpp"
-#include "engine/render/sdl_handles.hpp"
+#include "engine/png/png.hpp"
 #include "engine/render/skin_model.hpp"
 #include "packs/pack_writer.hpp"
 
@@ -79,23 +77,18 @@ engine::Result<platform::BuiltSkinPack> PackSkinPackBuilder::write(
   }
 
   // The texture must be a skin the game can wear: a PNG of 64x64 (or the old 64x32).
-  SDL_RWops* rw =
-      SDL_RWFromConstMem(request.texture.data(), static_cast<int>(request.texture.size()));
-  engine::render::SurfacePtr file(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
+  const auto file = engine::png::decode_png(request.texture);
   if (!file) {
-    return engine::make_error(what + ": its texture is not a PNG picture (" + IMG_GetError() + ")");
+    return engine::make_error(what + ": its texture is not a PNG picture (" + file.error().message +
+                              ")");
   }
-  if (!skin::is_skin_size(file->w, file->h)) {
-    return engine::make_error(what + ": its texture is " + std::to_string(file->w) + "x" +
-                              std::to_string(file->h) + "; a skin is 64x64 (or 64x32)");
+  const engine::png::Picture& texture = file.value();
+  if (!skin::is_skin_size(texture.width, texture.height)) {
+    return engine::make_error(what + ": its texture is " + std::to_string(texture.width) + "x" +
+                              std::to_string(texture.height) + "; a skin is 64x64 (or 64x32)");
   }
-  const engine::render::SurfacePtr rgba(
-      SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) {
-    return engine::make_error(what + ": cannot read its texture (" + SDL_GetError() + ")");
-  }
-  const skin::Pixels pixels{static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h,
-                            rgba->pitch};
+  const skin::Pixels pixels{texture.pixels.data(), texture.width, texture.height,
+                            texture.width * 4};
   const bool slim = skin::resolve_arms(request.arms, pixels) == skin::ArmStyle::Slim;
 
   // The game's model tag in the skin's name says its arms, as the geometry does.

@@ -3,7 +3,6 @@
 #include "engine/render/renderer.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <sys/stat.h>
 
@@ -20,7 +19,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/screen_object.hpp"
-#include "engine/render/png_writer.hpp"
+#include "engine/png/png.hpp"
 #include "engine/render/sdl_handles.hpp"
 #include "engine/render/skin_model.hpp"
 #include "engine/render/text_painter.hpp"
@@ -160,9 +159,14 @@ struct Renderer::Impl {
     } else {
       stamps[name] = stamp_of(name);
       const std::string path = (fs::path(assets_folder) / name).string();
-      loaded.texture.reset(IMG_LoadTexture(target, path.c_str()));
-      if (!loaded.texture) {
-        log::error("renderer: cannot load image " + path + ": " + IMG_GetError());
+      auto file = read_png_surface(path);
+      if (file) {
+        loaded.texture.reset(SDL_CreateTextureFromSurface(target, file.value().get()));
+      }
+      if (!file) {
+        log::error("renderer: cannot load image " + path + ": " + file.error().message);
+      } else if (!loaded.texture) {
+        log::error("renderer: cannot make a texture of image " + path + ": " + SDL_GetError());
       } else {
         SDL_QueryTexture(loaded.texture.get(), nullptr, nullptr, &loaded.width, &loaded.height);
         SDL_SetTextureBlendMode(loaded.texture.get(), SDL_BLENDMODE_BLEND);
@@ -177,30 +181,25 @@ struct Renderer::Impl {
     }
     Skin loaded;
     const std::string path = (fs::path(assets_folder) / name).string();
-    SurfacePtr file;
     if (is_safe_asset_name(name)) {
       stamps[name] = stamp_of(name);
     }
+    std::optional<Result<png::Picture>> file;
+    SurfacePtr rgba;
     if (!is_safe_asset_name(name)) {
       log::error("renderer: skin name " + name + " is not a file of the packaged assets folder");
-    } else if (file.reset(IMG_Load(path.c_str())); !file) {
-      log::error("renderer: cannot load skin " + path + ": " + IMG_GetError());
-    } else if (!skin::is_skin_size(file->w, file->h)) {
-      log::error("renderer: skin " + path + " is " + std::to_string(file->w) + "x" +
-                 std::to_string(file->h) + "; a skin is 64x64 (or 64x32)");
-    } else if (SurfacePtr rgba(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0));
-               !rgba) {
+    } else if (file = png::read_png(path); !*file) {
+      log::error("renderer: cannot load skin " + path + ": " + file->error().message);
+    } else if (const png::Picture& picture = file->value();
+               !skin::is_skin_size(picture.width, picture.height)) {
+      log::error("renderer: skin " + path + " is " + std::to_string(picture.width) + "x" +
+                 std::to_string(picture.height) + "; a skin is 64x64 (or 64x32)");
+    } else if (rgba = surface_of(picture); !rgba) {
       log::error("renderer: cannot read skin " + path + ": " + SDL_GetError());
     } else {
-      loaded.width = rgba->w;
-      loaded.height = rgba->h;
-      loaded.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-      for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(loaded.pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-      }
+      loaded.width = picture.width;
+      loaded.height = picture.height;
+      loaded.pixels = picture.pixels;
       loaded.texture.reset(SDL_CreateTextureFromSurface(target, rgba.get()));
       if (!loaded.texture) {
         log::error("renderer: cannot make a texture of skin " + path + ": " + SDL_GetError());
@@ -512,8 +511,8 @@ Result<void> OffscreenTarget::save_png(const std::string& path, PngSpeed speed) 
   SDL_RenderFlush(impl_->renderer.get());
   const SDL_Surface* s = impl_->surface.get();
   // The surface is RGBA32: its bytes are in the PNG's order on every machine.
-  return write_png(path, static_cast<const std::uint8_t*>(s->pixels), ByteOrder::Rgba, s->w, s->h,
-                   s->pitch, speed, "screenshot");
+  return png::write_png(path, static_cast<const std::uint8_t*>(s->pixels), png::ByteOrder::Rgba,
+                        s->w, s->h, s->pitch, speed, "screenshot");
 }
 
 std::u32string glyphs_missing_from_font(std::string_view utf8, const std::string& assets_folder,

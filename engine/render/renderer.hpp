@@ -2,7 +2,7 @@
 // images (a packaged PNG or a plain colour, tinted, filled from the left), raw images, texts
 // (fitted to their rectangle, see TextLines), skins on the game's 3D character (skin_model.hpp)
 // and buttons with a pressed look. Geometry comes from layout.hpp, the same functions hit testing
-// uses. Depends on engine_core and SDL2, SDL2_ttf, SDL2_image; nothing in engine/core sees SDL.
+// uses. Depends on engine_core, engine_png, SDL2 and SDL2_ttf; nothing in engine/core sees SDL.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,8 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/result.hpp"
+#include "engine/png/png.hpp"
 #include "engine/render/layout.hpp"
-#include "engine/render/png_writer.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -26,6 +26,8 @@ class ScreenObject;
 }  // namespace engine
 
 namespace engine::render {
+
+using png::PngSpeed;
 
 inline constexpr Color kLetterboxColor = Color::rgb(0, 0, 0);
 inline constexpr Color kCanvasColor = Color::rgb(0x20, 0x20, 0x20);

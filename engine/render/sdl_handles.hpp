@@ -1,10 +1,16 @@
-// Owning handles for SDL objects (RAII): each frees its object with the matching SDL call.
+// Owning handles for SDL objects (RAII): each frees its object with the matching SDL call; PNG
+// pictures as SDL surfaces.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
+
+#include "engine/core/result.hpp"
+#include "engine/png/png.hpp"
 
 namespace engine::render {
 
@@ -21,6 +27,34 @@ using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
+
+// An RGBA32 surface holding a copy of the picture's pixels; null when SDL cannot make it.
+inline SurfacePtr surface_of(const png::Picture& picture) {
+  SurfacePtr surface(
+      SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (surface) {
+    const auto row_bytes = static_cast<std::size_t>(picture.width) * 4;
+    for (int y = 0; y < picture.height; ++y) {
+      std::memcpy(static_cast<std::uint8_t*>(surface->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                  picture.pixels.data() + row_bytes * static_cast<std::size_t>(y), row_bytes);
+    }
+  }
+  return surface;
+}
+
+// The PNG file at `path` as an RGBA32 surface; an error names the file and says why.
+inline Result<SurfacePtr> read_png_surface(const std::string& path) {
+  auto picture = png::read_png(path);
+  if (!picture) {
+    return picture.error();
+  }
+  SurfacePtr surface = surface_of(picture.value());
+  if (!surface) {
+    return make_error("cannot make a surface of " + path + ": " + SDL_GetError());
+  }
+  return surface;
+}
 
 // Holds SDL_ttf initialised for its lifetime; SDL_ttf counts nested initialisations.
 class TtfLibrary {

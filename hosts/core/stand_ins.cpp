@@ -19,7 +19,7 @@ StandIns::StandIns(engine::EventQueue& events, std::function<engine::Ticks()> cl
                    const StandInSettings& settings) {
   ads_ = std::make_unique<sdk::AdvertisingStandIn>(events, clock);
   ads_->on_call = settings.report;
-  consent_ = std::make_unique<sdk::ConsentStandIn>(events, clock);
+  consent_ = std::make_unique<sdk::ConsentStandIn>(events, clock, settings.consent_date);
   consent_->on_call = settings.report;
   analytics_ = std::make_unique<sdk::AnalyticsStandIn>(
       std::filesystem::path(settings.data_folder) / kAnalyticsFile, events, clock);

@@ -40,6 +40,9 @@ using SdkReport = std::function<void(const std::string& call, const std::string&
 struct StandInSettings {
   std::string data_folder;                    // the app's private data folder
   std::optional<std::string> gallery_folder;  // unset: no gallery is installed
+  // The date the consent manager writes into consent strings, in deciseconds since 1970 (a host
+  // with a wall clock gives its date); unset: a simulated date from the host's clock.
+  std::function<std::int64_t()> consent_date;
   SdkReport report;
   // Where the host sees the game's data folder at the moment of asking (none: no game found),
   // and the packaged assets folder: what the game holds of the packaged add-ons. Unset: the

@@ -2,7 +2,6 @@
 #include "hosts/desktop/desktop_host.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -137,10 +136,10 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
     throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   }
   const std::string icon_path = folders.assets + "/" + kIconFile;
-  if (const engine::render::SurfacePtr icon(IMG_Load(icon_path.c_str())); icon) {
-    SDL_SetWindowIcon(sdl_->window.get(), icon.get());
+  if (const auto icon = engine::render::read_png_surface(icon_path); icon) {
+    SDL_SetWindowIcon(sdl_->window.get(), icon.value().get());
   } else {
-    engine::log::error("desktop: no window icon: " + icon_path + ": " + IMG_GetError());
+    engine::log::error("desktop: no window icon: " + icon.error().message);
   }
   sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, 0));
   if (!sdl_->renderer) {

@@ -1,6 +1,8 @@
 // The one place where the desktop host chooses its SDK services.
 #include "hosts/desktop/services.hpp"
 
+#include <chrono>
+
 #include "engine/core/log.hpp"
 #include "hosts/desktop/consent_memory.hpp"
 #include "hosts/desktop/pictures_folder.hpp"
@@ -42,9 +44,17 @@ void install_services(hosts::AppRun& run, DesktopDevice& device, sdk::java::File
   } else {
     engine::log::error("desktop: no gallery: " + pictures.error().message);
   }
+  // Consent strings carry the desktop's real date, as a phone's manager writes its own.
+  const auto today = [] {
+    using Deciseconds = std::chrono::duration<std::int64_t, std::deci>;
+    return std::chrono::duration_cast<Deciseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
   hosts::StandIns& stand_ins =
       run.add_stand_ins({.data_folder = settings.data_folder,
                          .gallery_folder = gallery,
+                         .consent_date = today,
                          .game_folder = [folder = settings.game_folder] { return folder; },
                          .assets_folder = settings.assets_folder});
 

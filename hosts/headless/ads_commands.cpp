@@ -16,7 +16,7 @@ namespace {
 constexpr double kMaxLatencySeconds = 3600;
 constexpr double kMaxAmount = 1e9;
 
-std::optional<platform::AdType> parse_kind(const std::string& word) {
+engine::Result<platform::AdType> parse_kind(const std::string& word) {
   if (word == "interstitial") {
     return platform::kAdInterstitial;
   }
@@ -26,24 +26,17 @@ std::optional<platform::AdType> parse_kind(const std::string& word) {
   if (word == "banner") {
     return platform::kAdBanner;
   }
-  return std::nullopt;
+  return engine::make_error(word + " is not an advert kind (interstitial, rewarded, banner)");
 }
 
-std::optional<std::string> need_kind(const std::string& word) {
-  if (!parse_kind(word)) {
-    return word + " is not an advert kind (interstitial, rewarded, banner)";
-  }
-  return std::nullopt;
-}
-
-std::optional<sdk::AdsInit> parse_init(const std::string& word) {
+engine::Result<sdk::AdsInit> parse_init(const std::string& word) {
   for (auto mode : {sdk::AdsInit::ConsentObject, sdk::AdsInit::HasConsentTrue,
                     sdk::AdsInit::HasConsentFalse, sdk::AdsInit::None}) {
     if (word == sdk::name_of(mode)) {
       return mode;
     }
   }
-  return std::nullopt;
+  return engine::make_error(word + " is not consent, has-consent-true, has-consent-false or none");
 }
 
 std::string on_screen_text(const sdk::AdvertisingStandIn& ads) {
@@ -57,21 +50,23 @@ std::string on_screen_text(const sdk::AdvertisingStandIn& ads) {
 }  // namespace
 
 void add_ads_commands(FlowRunner& runner) {
-  using Why = std::optional<std::string>;
   runner.add({.name = "ads latency",
               .group = CommandGroup::Advertising,
               .usage = "ads latency SECONDS",
               .help = "how long the network takes to answer (default 0.5)",
               .min_args = 1,
               .max_args = 1,
-              .check = [](const HeadlessHost&,
-                          const Args& a) { return need_number(a[0], 0, kMaxLatencySeconds); },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    h.ads().set_latency(
-                        engine::seconds_to_ticks(*number_in(a[0], 0, kMaxLatencySeconds)));
-                    return Verdict::pass();
-                  }});
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto seconds = number_in(a[0], 0, kMaxLatencySeconds);
+                if (!seconds) {
+                  return seconds.error();
+                }
+                return Step([latency = engine::seconds_to_ticks(seconds.value())](HeadlessHost& h,
+                                                                                  const Args&) {
+                  h.ads().set_latency(latency);
+                  return Verdict::pass();
+                });
+              }});
   runner.add({.name = "ads",
               .group = CommandGroup::Advertising,
               .usage = "ads KIND fill|nofill|silent|show-fail",
@@ -79,34 +74,36 @@ void add_ads_commands(FlowRunner& runner) {
                       "banner), or fails the next show",
               .min_args = 2,
               .max_args = 2,
-              .check = [](const HeadlessHost&, const Args& a) -> Why {
-                if (auto why = need_kind(a[0])) {
-                  return why;
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto kind = parse_kind(a[0]);
+                if (!kind) {
+                  return kind.error();
                 }
                 const std::string& mode = a[1];
-                if (mode == "show-fail" && a[0] == "banner") {
-                  return std::string("a banner has no show-failed event: show-fail is for ") +
-                         "interstitial and rewarded";
-                }
-                if (mode != "fill" && mode != "nofill" && mode != "silent" && mode != "show-fail") {
-                  return mode + " is not fill, nofill, silent or show-fail";
-                }
-                return std::nullopt;
-              },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    const platform::AdType kind = *parse_kind(a[0]);
-                    if (a[1] == "fill") {
-                      h.ads().set_fill(kind, sdk::AdFill::Fill);
-                    } else if (a[1] == "nofill") {
-                      h.ads().set_fill(kind, sdk::AdFill::NoFill);
-                    } else if (a[1] == "silent") {
-                      h.ads().set_fill(kind, sdk::AdFill::Silent);
-                    } else {
-                      h.ads().fail_next_show(kind);
-                    }
+                if (mode == "show-fail") {
+                  if (kind.value() == platform::kAdBanner) {
+                    return engine::make_error(
+                        "a banner has no show-failed event: show-fail is for interstitial and "
+                        "rewarded");
+                  }
+                  return Step([kind = kind.value()](HeadlessHost& h, const Args&) {
+                    h.ads().fail_next_show(kind);
                     return Verdict::pass();
-                  }});
+                  });
+                }
+                sdk::AdFill fill = sdk::AdFill::Fill;
+                if (mode == "nofill") {
+                  fill = sdk::AdFill::NoFill;
+                } else if (mode == "silent") {
+                  fill = sdk::AdFill::Silent;
+                } else if (mode != "fill") {
+                  return engine::make_error(mode + " is not fill, nofill, silent or show-fail");
+                }
+                return Step([kind = kind.value(), fill](HeadlessHost& h, const Args&) {
+                  h.ads().set_fill(kind, fill);
+                  return Verdict::pass();
+                });
+              }});
   runner.add({.name = "ad close",
               .group = CommandGroup::Advertising,
               .usage = "ad close",
@@ -121,25 +118,24 @@ void add_ads_commands(FlowRunner& runner) {
               .help = "the rewarded video on screen plays to its end (default 10 coins)",
               .min_args = 0,
               .max_args = 2,
-              .check = [](const HeadlessHost&, const Args& a) -> Why {
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                double amount = 10;
                 if (!a.empty()) {
-                  if (auto why = need_number(a[0], -kMaxAmount, kMaxAmount)) {
-                    return "AMOUNT: " + *why;
+                  const auto given = number_in(a[0], -kMaxAmount, kMaxAmount);
+                  if (!given) {
+                    return error_of("AMOUNT", given.error());
                   }
+                  amount = given.value();
                 }
-                return std::nullopt;
-              },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    const double amount =
-                        a.empty() ? 10 : *number_in(a[0], -kMaxAmount, kMaxAmount);
-                    const std::string name = a.size() < 2 ? "coins" : a[1];
-                    if (h.ads().finish(amount, name)) {
-                      return Verdict::pass();
-                    }
-                    return Verdict::fail("no rewarded video is on screen (" +
-                                         on_screen_text(h.ads()) + ")");
-                  }});
+                return Step([amount](HeadlessHost& h, const Args& run_args) {
+                  const std::string name = run_args.size() < 2 ? "coins" : run_args[1];
+                  if (h.ads().finish(amount, name)) {
+                    return Verdict::pass();
+                  }
+                  return Verdict::fail("no rewarded video is on screen (" +
+                                       on_screen_text(h.ads()) + ")");
+                });
+              }});
   runner.add({.name = "expect ad",
               .group = CommandGroup::Advertising,
               .usage = "expect ad KIND shown|hidden",
@@ -147,26 +143,26 @@ void add_ads_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 2,
               .max_args = 2,
-              .check = [](const HeadlessHost&, const Args& a) -> Why {
-                if (auto why = need_kind(a[0])) {
-                  return why;
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto kind = parse_kind(a[0]);
+                if (!kind) {
+                  return kind.error();
                 }
                 if (a[1] != "shown" && a[1] != "hidden") {
-                  return a[1] + " is not shown or hidden";
+                  return engine::make_error(a[1] + " is not shown or hidden");
                 }
-                return std::nullopt;
-              },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    const bool shown = h.ads().is_shown(*parse_kind(a[0]));
-                    if (shown == (a[1] == "shown")) {
-                      return Verdict::pass();
-                    }
-                    return Verdict::fail(a[0] + (shown ? " is shown" : " is hidden") + "; " +
-                                         on_screen_text(h.ads()) +
-                                         (h.ads().banner_on_screen() ? ", a banner is shown"
-                                                                     : ", no banner is shown"));
-                  }});
+                return Step([kind = kind.value(), want = a[1] == "shown"](HeadlessHost& h,
+                                                                          const Args& run_args) {
+                  const bool shown = h.ads().is_shown(kind);
+                  if (shown == want) {
+                    return Verdict::pass();
+                  }
+                  return Verdict::fail(run_args[0] + (shown ? " is shown" : " is hidden") + "; " +
+                                       on_screen_text(h.ads()) +
+                                       (h.ads().banner_on_screen() ? ", a banner is shown"
+                                                                   : ", no banner is shown"));
+                });
+              }});
   runner.add({.name = "expect ad-calls",
               .group = CommandGroup::Advertising,
               .usage = "expect ad-calls KIND N",
@@ -174,20 +170,25 @@ void add_ads_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 2,
               .max_args = 2,
-              .check = [](const HeadlessHost&, const Args& a) -> Why {
-                if (auto why = need_kind(a[0])) {
-                  return why;
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto kind = parse_kind(a[0]);
+                if (!kind) {
+                  return kind.error();
                 }
-                return need_int(a[1], 0);
-              },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    const int found = h.ads().cache_requests(*parse_kind(a[0]));
-                    if (found == *int_in(a[1], 0)) {
-                      return Verdict::pass();
-                    }
-                    return Verdict::fail(std::to_string(found) + " cache request(s) of " + a[0]);
-                  }});
+                const auto want = int_in(a[1], 0);
+                if (!want) {
+                  return want.error();
+                }
+                return Step([kind = kind.value(), want = want.value()](HeadlessHost& h,
+                                                                       const Args& run_args) {
+                  const int found = h.ads().cache_requests(kind);
+                  if (found == want) {
+                    return Verdict::pass();
+                  }
+                  return Verdict::fail(std::to_string(found) + " cache request(s) of " +
+                                       run_args[0]);
+                });
+              }});
   runner.add({.name = "expect ads-init",
               .group = CommandGroup::Consent,
               .usage = "expect ads-init consent|has-consent-true|has-consent-false|none",
@@ -195,20 +196,19 @@ void add_ads_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 1,
               .max_args = 1,
-              .check = [](const HeadlessHost&, const Args& a) -> Why {
-                if (!parse_init(a[0])) {
-                  return a[0] + " is not consent, has-consent-true, has-consent-false or none";
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto want = parse_init(a[0]);
+                if (!want) {
+                  return want.error();
                 }
-                return std::nullopt;
-              },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    const sdk::AdsInit found = h.ads().init_mode();
-                    if (found == *parse_init(a[0])) {
-                      return Verdict::pass();
-                    }
-                    return Verdict::fail(std::string("initialised: ") + sdk::name_of(found));
-                  }});
+                return Step([want = want.value()](HeadlessHost& h, const Args&) {
+                  const sdk::AdsInit found = h.ads().init_mode();
+                  if (found == want) {
+                    return Verdict::pass();
+                  }
+                  return Verdict::fail(std::string("initialised: ") + sdk::name_of(found));
+                });
+              }});
 }
 
 }  // namespace headless

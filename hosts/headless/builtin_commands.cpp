@@ -52,7 +52,7 @@ std::string upper(std::string text) {
   return text;
 }
 
-std::optional<platform::RuntimePlatform> parse_platform(const std::string& name) {
+engine::Result<platform::RuntimePlatform> parse_platform(const std::string& name) {
   using P = platform::RuntimePlatform;
   if (name == "android")
     return P::Android;
@@ -64,32 +64,34 @@ std::optional<platform::RuntimePlatform> parse_platform(const std::string& name)
     return P::IPhone;
   if (name == "windows")
     return P::Windows;
-  return std::nullopt;
+  return engine::make_error(name +
+                            " is not a platform (android, windows-editor, linux, ios, windows)");
 }
 
-std::optional<platform::Resolution> parse_resolution(const std::string& text) {
+engine::Result<platform::Resolution> parse_resolution(const std::string& text) {
   const auto x = text.find('x');
-  if (x == std::string::npos) {
-    return std::nullopt;
-  }
   const auto w = int_in(text.substr(0, x), 1, kMaxResolution);
-  const auto h = int_in(text.substr(x + 1), 1, kMaxResolution);
-  if (!w || !h) {
-    return std::nullopt;
+  const auto h = x == std::string::npos ? w : int_in(text.substr(x + 1), 1, kMaxResolution);
+  if (x == std::string::npos || !w || !h) {
+    return engine::make_error(text + " is not WIDTHxHEIGHT, each a whole number from 1 to " +
+                              std::to_string(kMaxResolution));
   }
-  return platform::Resolution{*w, *h};
+  return platform::Resolution{w.value(), h.value()};
 }
 
 // A float read off the screen against the flow's number, both as printed with 7 digits.
-Verdict same_float(float found, const std::string& want) {
+Verdict same_float(float found, float want) {
   const std::string printed = seven_digits(found);
-  const auto value = number_in(want, -kFloatLimit, kFloatLimit);
-  return printed == seven_digits(static_cast<float>(*value)) ? Verdict::pass()
-                                                             : Verdict::fail(printed);
+  return printed == seven_digits(want) ? Verdict::pass() : Verdict::fail(printed);
 }
 
-Why second_is_float(const HeadlessHost&, const Args& a) {
-  return need_number(a[1], -kFloatLimit, kFloatLimit);
+// The float a screen expectation compares with: VALUE, its second argument.
+engine::Result<float> float_value(const Args& a) {
+  const auto value = number_in(a[1], -kFloatLimit, kFloatLimit);
+  if (!value) {
+    return value.error();
+  }
+  return static_cast<float>(value.value());
 }
 
 // `call OPERATION [ARG]`: the operation and the component it runs on.
@@ -103,6 +105,48 @@ CallTarget call_target(const HeadlessHost& h, const std::string& word) {
   const std::string name = colon == std::string::npos ? word : word.substr(colon + 1);
   // get() throws with the class's known operations named.
   return {&h.operations().get(name), colon == std::string::npos ? "" : word.substr(0, colon)};
+}
+
+// Runs `call`: the operation on its component in the next frame, with its argument (an
+// object named by the substituted arguments, or the number read when the flow was read).
+Verdict call_operation(HeadlessHost& h, const CallTarget& call, int number, const Args& a) {
+  const engine::Operation& op = *call.operation;
+  if (!h.scene())
+    return Verdict::fail("no scene is loaded");
+  engine::Component* target = nullptr;
+  if (!call.object.empty()) {
+    Verdict found = h.with_object(call.object, [&](engine::ScreenObject& o) {
+      for (const auto& c : o.components()) {
+        if (op.accepts(*c)) {
+          target = c.get();
+          return Verdict::pass();
+        }
+      }
+      return Verdict::fail(o.name() + " has no " + op.class_name);
+    });
+    if (!found.ok)
+      return found;
+  } else {
+    target = h.scene()->find_component(op.class_name);
+    if (!target) {
+      return Verdict::fail("no " + op.class_name + " in scene " +
+                           std::to_string(h.scene()->build_index()));
+    }
+  }
+  engine::OperationArg arg;
+  if (op.arg_kind == engine::ArgKind::Object) {
+    Verdict found = h.with_object(a[1], [&](engine::ScreenObject& o) {
+      arg = &o;
+      return Verdict::pass();
+    });
+    if (!found.ok)
+      return found;
+  } else if (op.arg_kind == engine::ArgKind::Int) {
+    arg = number;
+  }
+  h.next_input().events.push_back(engine::CallEvent{engine::Binding{&op, target, arg}});
+  h.run_frame();
+  return Verdict::pass();
 }
 
 Verdict show_state(HeadlessHost& h, const std::string& name, bool want) {
@@ -123,26 +167,33 @@ void add_time_commands(FlowRunner& runner) {
               .help = "run frames until at least SECONDS of simulated time passed",
               .min_args = 1,
               .max_args = 1,
-              .check = [](const HeadlessHost&,
-                          const Args& a) { return need_number(a[0], 0, kMaxWaitSeconds); },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    h.run_for(engine::seconds_to_ticks(*number_in(a[0], 0, kMaxWaitSeconds)));
-                    return Verdict::pass();
-                  }});
-  runner.add(
-      {.name = "frames",
-       .group = CommandGroup::Time,
-       .usage = "frames N",
-       .help = "run exactly N frames",
-       .min_args = 1,
-       .max_args = 1,
-       .check = [](const HeadlessHost&, const Args& a) { return need_int(a[0], 0, kMaxFrames); },
-       .run =
-           [](HeadlessHost& h, const Args& a) {
-             h.run_frames(*int_in(a[0], 0, kMaxFrames));
-             return Verdict::pass();
-           }});
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto seconds = number_in(a[0], 0, kMaxWaitSeconds);
+                if (!seconds) {
+                  return seconds.error();
+                }
+                return Step([ticks = engine::seconds_to_ticks(seconds.value())](HeadlessHost& h,
+                                                                                const Args&) {
+                  h.run_for(ticks);
+                  return Verdict::pass();
+                });
+              }});
+  runner.add({.name = "frames",
+              .group = CommandGroup::Time,
+              .usage = "frames N",
+              .help = "run exactly N frames",
+              .min_args = 1,
+              .max_args = 1,
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto frames = int_in(a[0], 0, kMaxFrames);
+                if (!frames) {
+                  return frames.error();
+                }
+                return Step([n = frames.value()](HeadlessHost& h, const Args&) {
+                  h.run_frames(n);
+                  return Verdict::pass();
+                });
+              }});
 }
 
 void add_device_commands(FlowRunner& runner) {
@@ -172,35 +223,32 @@ void add_device_commands(FlowRunner& runner) {
        .help = "the running platform: android (default), windows-editor, linux, ios, windows",
        .min_args = 1,
        .max_args = 1,
-       .check = [](const HeadlessHost&, const Args& a) -> Why {
-         if (!parse_platform(a[0])) {
-           return a[0] + " is not a platform (android, windows-editor, linux, ios, windows)";
+       .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+         const auto platform = parse_platform(a[0]);
+         if (!platform) {
+           return platform.error();
          }
-         return std::nullopt;
-       },
-       .run =
-           [](HeadlessHost& h, const Args& a) {
-             h.device().set_platform(*parse_platform(a[0]));
-             return Verdict::pass();
-           }});
+         return Step([platform = platform.value()](HeadlessHost& h, const Args&) {
+           h.device().set_platform(platform);
+           return Verdict::pass();
+         });
+       }});
   runner.add({.name = "resolution",
               .group = CommandGroup::Device,
               .usage = "resolution WxH",
               .help = "the screen's current resolution (default 1080x1920)",
               .min_args = 1,
               .max_args = 1,
-              .check = [](const HeadlessHost&, const Args& a) -> Why {
-                if (!parse_resolution(a[0])) {
-                  return a[0] + " is not WIDTHxHEIGHT, each a whole number from 1 to " +
-                         std::to_string(kMaxResolution);
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto size = parse_resolution(a[0]);
+                if (!size) {
+                  return size.error();
                 }
-                return std::nullopt;
-              },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    h.device().set_resolution(*parse_resolution(a[0]));
-                    return Verdict::pass();
-                  }});
+                return Step([size = size.value()](HeadlessHost& h, const Args&) {
+                  h.device().set_resolution(size);
+                  return Verdict::pass();
+                });
+              }});
   runner.add({.name = "package",
               .group = CommandGroup::Device,
               .usage = "package ID",
@@ -246,100 +294,62 @@ void add_input_commands(FlowRunner& runner) {
                 h.next_input().pointer_down = true;
                 return Verdict::pass();
               }});
-  runner.add({.name = "drag",
-              .group = CommandGroup::Input,
-              .usage = "drag NAME DX DY",
-              .help = "one begin-drag and one drag event with that delta (screen pixels, y up)",
-              .min_args = 3,
-              .max_args = 3,
-              .check = [](const HeadlessHost&, const Args& a) -> Why {
-                if (auto why = need_number(a[1], -kFloatLimit, kFloatLimit)) {
-                  return "DX: " + *why;
-                }
-                if (auto why = need_number(a[2], -kFloatLimit, kFloatLimit)) {
-                  return "DY: " + *why;
-                }
-                return std::nullopt;
-              },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    return h.with_object(a[0], [&](engine::ScreenObject& o) {
-                      const engine::Vec2 delta{
-                          static_cast<float>(*number_in(a[1], -kFloatLimit, kFloatLimit)),
-                          static_cast<float>(*number_in(a[2], -kFloatLimit, kFloatLimit))};
-                      h.next_input().events.push_back(engine::DragEvent{&o, delta, true});
-                      return Verdict::pass();
-                    });
-                  }});
   runner.add(
-      {.name = "call",
+      {.name = "drag",
        .group = CommandGroup::Input,
-       .usage = "call OPERATION [ARG]",
-       .help = "calls Component.operation (or NAME:Component.operation) in the next frame",
-       .min_args = 1,
-       .max_args = 2,
-       .check = [](const HeadlessHost& h, const Args& a) -> Why {
-         const engine::Operation* op = nullptr;
-         try {
-           op = call_target(h, a[0]).operation;
-         } catch (const std::exception& e) {
-           return std::string(e.what());
+       .usage = "drag NAME DX DY",
+       .help = "one begin-drag and one drag event with that delta (screen pixels, y up)",
+       .min_args = 3,
+       .max_args = 3,
+       .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+         const auto dx = number_in(a[1], -kFloatLimit, kFloatLimit);
+         if (!dx) {
+           return error_of("DX", dx.error());
          }
-         const std::string& name = op->name;
-         if (op->arg_kind == engine::ArgKind::None && a.size() == 2) {
-           return name + " takes no argument";
+         const auto dy = number_in(a[2], -kFloatLimit, kFloatLimit);
+         if (!dy) {
+           return error_of("DY", dy.error());
          }
-         if (op->arg_kind != engine::ArgKind::None && a.size() == 1) {
-           return name + " takes an argument";
-         }
-         if (op->arg_kind == engine::ArgKind::Int) {
-           if (auto why = need_int(a[1])) {
-             return name + " takes an integer: " + *why;
-           }
-         }
-         return std::nullopt;
-       },
-       .run =
-           [](HeadlessHost& h, const Args& a) {
-             const CallTarget call = call_target(h, a[0]);
-             const engine::Operation& op = *call.operation;
-             if (!h.scene())
-               return Verdict::fail("no scene is loaded");
-             engine::Component* target = nullptr;
-             if (!call.object.empty()) {
-               Verdict found = h.with_object(call.object, [&](engine::ScreenObject& o) {
-                 for (const auto& c : o.components()) {
-                   if (op.accepts(*c)) {
-                     target = c.get();
-                     return Verdict::pass();
-                   }
-                 }
-                 return Verdict::fail(o.name() + " has no " + op.class_name);
-               });
-               if (!found.ok)
-                 return found;
-             } else {
-               target = h.scene()->find_component(op.class_name);
-               if (!target) {
-                 return Verdict::fail("no " + op.class_name + " in scene " +
-                                      std::to_string(h.scene()->build_index()));
-               }
-             }
-             engine::OperationArg arg;
-             if (op.arg_kind == engine::ArgKind::Object) {
-               Verdict found = h.with_object(a[1], [&](engine::ScreenObject& o) {
-                 arg = &o;
-                 return Verdict::pass();
-               });
-               if (!found.ok)
-                 return found;
-             } else if (op.arg_kind == engine::ArgKind::Int) {
-               arg = *int_in(a[1]);
-             }
-             h.next_input().events.push_back(engine::CallEvent{engine::Binding{&op, target, arg}});
-             h.run_frame();
+         const engine::Vec2 delta{static_cast<float>(dx.value()), static_cast<float>(dy.value())};
+         return Step([delta](HeadlessHost& h, const Args& run_args) {
+           return h.with_object(run_args[0], [&](engine::ScreenObject& o) {
+             h.next_input().events.push_back(engine::DragEvent{&o, delta, true});
              return Verdict::pass();
-           }});
+           });
+         });
+       }});
+  runner.add({.name = "call",
+              .group = CommandGroup::Input,
+              .usage = "call OPERATION [ARG]",
+              .help = "calls Component.operation (or NAME:Component.operation) in the next frame",
+              .min_args = 1,
+              .max_args = 2,
+              .prepare = [](const HeadlessHost& h, const Args& a) -> Prepared {
+                CallTarget call;
+                try {
+                  call = call_target(h, a[0]);
+                } catch (const std::exception& e) {
+                  return engine::make_error(e.what());
+                }
+                const engine::Operation& op = *call.operation;
+                if (op.arg_kind == engine::ArgKind::None && a.size() == 2) {
+                  return engine::make_error(op.name + " takes no argument");
+                }
+                if (op.arg_kind != engine::ArgKind::None && a.size() == 1) {
+                  return engine::make_error(op.name + " takes an argument");
+                }
+                int number = 0;
+                if (op.arg_kind == engine::ArgKind::Int) {
+                  const auto given = int_in(a[1]);
+                  if (!given) {
+                    return error_of(op.name + " takes an integer", given.error());
+                  }
+                  number = given.value();
+                }
+                return Step([call, number](HeadlessHost& h, const Args& run_args) {
+                  return call_operation(h, call, number, run_args);
+                });
+              }});
 }
 
 void add_state_commands(FlowRunner& runner) {
@@ -476,12 +486,17 @@ void add_screen_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 2,
               .max_args = 2,
-              .check = second_is_float,
-              .run = [](HeadlessHost& h, const Args& a) {
-                return h.with_object(a[0], [&](engine::ScreenObject& o) {
-                  if (!o.image())
-                    return Verdict::fail(a[0] + " has no image element");
-                  return same_float(o.image()->fill_amount(), a[1]);
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto want = float_value(a);
+                if (!want) {
+                  return want.error();
+                }
+                return Step([want = want.value()](HeadlessHost& h, const Args& run_args) {
+                  return h.with_object(run_args[0], [&](engine::ScreenObject& o) {
+                    if (!o.image())
+                      return Verdict::fail(run_args[0] + " has no image element");
+                    return same_float(o.image()->fill_amount(), want);
+                  });
                 });
               }});
   runner.add({.name = "expect color",
@@ -519,10 +534,15 @@ void add_screen_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 2,
               .max_args = 2,
-              .check = second_is_float,
-              .run = [](HeadlessHost& h, const Args& a) {
-                return h.with_object(a[0], [&](engine::ScreenObject& o) {
-                  return same_float(o.local_position().y, a[1]);
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto want = float_value(a);
+                if (!want) {
+                  return want.error();
+                }
+                return Step([want = want.value()](HeadlessHost& h, const Args& run_args) {
+                  return h.with_object(run_args[0], [&](engine::ScreenObject& o) {
+                    return same_float(o.local_position().y, want);
+                  });
                 });
               }});
   runner.add({.name = "expect scene",
@@ -532,15 +552,19 @@ void add_screen_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 1,
               .max_args = 1,
-              .check = [](const HeadlessHost&, const Args& a) { return need_int(a[0]); },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    if (!h.scene())
-                      return Verdict::fail("no scene is loaded");
-                    const int index = h.scene()->build_index();
-                    return index == *int_in(a[0]) ? Verdict::pass()
-                                                  : Verdict::fail("scene " + std::to_string(index));
-                  }});
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto want = int_in(a[0]);
+                if (!want) {
+                  return want.error();
+                }
+                return Step([want = want.value()](HeadlessHost& h, const Args&) {
+                  if (!h.scene())
+                    return Verdict::fail("no scene is loaded");
+                  const int index = h.scene()->build_index();
+                  return index == want ? Verdict::pass()
+                                       : Verdict::fail("scene " + std::to_string(index));
+                });
+              }});
   runner.add({.name = "screenshot",
               .group = CommandGroup::Screen,
               .usage = "screenshot FILE",

@@ -40,23 +40,15 @@ constexpr platform::ConsentStatus kChoices[] = {platform::ConsentStatus::Persona
                                                 platform::ConsentStatus::PartlyPersonalized};
 
 // Reads `consent info ...`; the error says which word is wrong.
-struct ParsedInfo {
+engine::Result<sdk::ConsentInfoAnswer> parse_info(const Args& a) {
   sdk::ConsentInfoAnswer answer;
-  std::optional<std::string> error;
-};
-
-ParsedInfo parse_info(const Args& a) {
-  ParsedInfo out;
-  auto fail = [&](std::string why) {
-    out.error = std::move(why);
-    return out;
-  };
+  auto fail = [](std::string why) { return engine::make_error(std::move(why)); };
   if (a[0] == "silent") {
     if (a.size() != 1) {
       return fail("`consent info silent` takes nothing more");
     }
-    out.answer.kind = sdk::ConsentInfoAnswer::Kind::Silent;
-    return out;
+    answer.kind = sdk::ConsentInfoAnswer::Kind::Silent;
+    return answer;
   }
   if (a[0] == "fail") {
     if (a.size() != 3) {
@@ -64,11 +56,11 @@ ParsedInfo parse_info(const Args& a) {
     }
     auto code = int_in(a[1]);
     if (!code) {
-      return fail(*need_int(a[1]));
+      return code.error();
     }
-    out.answer.kind = sdk::ConsentInfoAnswer::Kind::Fail;
-    out.answer.error = {a[2], *code};
-    return out;
+    answer.kind = sdk::ConsentInfoAnswer::Kind::Fail;
+    answer.error = {a[2], code.value()};
+    return answer;
   }
   if (a[0] != "ok") {
     return fail(a[0] + " is not ok, fail or silent");
@@ -85,14 +77,14 @@ ParsedInfo parse_info(const Args& a) {
       if (!v) {
         return fail(a[i] + ": dialog is TRUE, FALSE or UNKNOWN");
       }
-      out.answer.dialog = *v;
+      answer.dialog = *v;
       have_dialog = true;
     } else if (key == "zone" && !have_zone) {
       auto v = by_name(value, kZones);
       if (!v) {
         return fail(a[i] + ": zone is UNKNOWN, NONE, GDPR or CCPA");
       }
-      out.answer.zone = *v;
+      answer.zone = *v;
       have_zone = true;
     } else if (key == "status" && !have_status) {
       auto v = by_name(value, kStatuses);
@@ -100,7 +92,7 @@ ParsedInfo parse_info(const Args& a) {
         return fail(a[i] +
                     ": status is UNKNOWN, NON_PERSONALIZED, PARTLY_PERSONALIZED or PERSONALIZED");
       }
-      out.answer.status = *v;
+      answer.status = *v;
       have_status = true;
     } else {
       return fail(a[i] + " is not dialog=, zone= or status= (each at most once)");
@@ -109,15 +101,15 @@ ParsedInfo parse_info(const Args& a) {
   if (!have_dialog) {
     return fail("`consent info ok` needs dialog=TRUE|FALSE|UNKNOWN");
   }
-  return out;
+  return answer;
 }
 
 // A status a person can answer the form with, as the first argument.
-std::optional<std::string> need_choice(const HeadlessHost&, const Args& a) {
-  if (!by_name(a[0], kChoices)) {
-    return a[0] + " is not PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED";
+engine::Result<platform::ConsentStatus> parse_choice(const Args& a) {
+  if (const auto choice = by_name(a[0], kChoices)) {
+    return *choice;
   }
-  return std::nullopt;
+  return engine::make_error(a[0] + " is not PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED");
 }
 
 }  // namespace
@@ -131,26 +123,37 @@ void add_consent_commands(FlowRunner& runner) {
               .help = "how the next consent information request is answered",
               .min_args = 1,
               .max_args = 4,
-              .check = [](const HeadlessHost&, const Args& a) { return parse_info(a).error; },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    h.consent().set_info_answer(parse_info(a).answer);
-                    return Verdict::pass();
-                  }});
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                auto answer = parse_info(a);
+                if (!answer) {
+                  return answer.error();
+                }
+                return Step([answer = answer.value()](HeadlessHost& h, const Args& run_args) {
+                  sdk::ConsentInfoAnswer given = answer;
+                  if (given.kind == sdk::ConsentInfoAnswer::Kind::Fail) {
+                    given.error.reason = run_args[2];  // a text, substituted as the step runs
+                  }
+                  h.consent().set_info_answer(std::move(given));
+                  return Verdict::pass();
+                });
+              }});
   runner.add({.name = "consent latency",
               .group = CommandGroup::Consent,
               .usage = "consent latency SECONDS",
               .help = "how long the manager takes to answer and to load the form (default 0.5)",
               .min_args = 1,
               .max_args = 1,
-              .check = [](const HeadlessHost&,
-                          const Args& a) { return need_number(a[0], 0, kMaxLatencySeconds); },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    h.consent().set_latency(
-                        engine::seconds_to_ticks(*number_in(a[0], 0, kMaxLatencySeconds)));
-                    return Verdict::pass();
-                  }});
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto seconds = number_in(a[0], 0, kMaxLatencySeconds);
+                if (!seconds) {
+                  return seconds.error();
+                }
+                return Step([latency = engine::seconds_to_ticks(seconds.value())](HeadlessHost& h,
+                                                                                  const Args&) {
+                  h.consent().set_latency(latency);
+                  return Verdict::pass();
+                });
+              }});
   runner.add(
       {.name = "consent form",
        .group = CommandGroup::Consent,
@@ -179,12 +182,17 @@ void add_consent_commands(FlowRunner& runner) {
                       "PARTLY_PERSONALIZED",
               .min_args = 1,
               .max_args = 1,
-              .check = need_choice,
-              .run = [](HeadlessHost& h, const Args& a) {
-                if (h.consent().close_form(*by_name(a[0], kChoices))) {
-                  return Verdict::pass();
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto choice = parse_choice(a);
+                if (!choice) {
+                  return choice.error();
                 }
-                return Verdict::fail("no consent form is on screen to close");
+                return Step([choice = choice.value()](HeadlessHost& h, const Args&) {
+                  if (h.consent().close_form(choice)) {
+                    return Verdict::pass();
+                  }
+                  return Verdict::fail("no consent form is on screen to close");
+                });
               }});
   // An answer from an earlier launch: the run starts with it stored, as a real manager would.
   runner.add({.name = "consent stored",
@@ -194,10 +202,15 @@ void add_consent_commands(FlowRunner& runner) {
                       "earlier (PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED): no form",
               .min_args = 1,
               .max_args = 1,
-              .check = need_choice,
-              .run = [](HeadlessHost& h, const Args& a) {
-                h.consent().set_stored_status(*by_name(a[0], kChoices));
-                return Verdict::pass();
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto choice = parse_choice(a);
+                if (!choice) {
+                  return choice.error();
+                }
+                return Step([choice = choice.value()](HeadlessHost& h, const Args&) {
+                  h.consent().set_stored_status(choice);
+                  return Verdict::pass();
+                });
               }});
   runner.add({.name = "expect consent-form",
               .group = CommandGroup::Consent,

@@ -1,7 +1,9 @@
 // A flow command as the runner's table holds it: its words, the group and the help that
-// `addon_headless --help` and docs/flows.md show, how many arguments it takes, a check made when
-// the flow is read, and the step that runs it. Each group of commands is one function in a
-// *_commands.cpp file that adds its table:
+// `addon_headless --help` and docs/flows.md show, how many arguments it takes, and either a check
+// made when the flow is read and the step that runs it, or (for arguments with values: numbers,
+// kinds, sizes) a prepare step that reads those values once, when the flow is read, and makes
+// the step that keeps them. Each group of commands is one function in a *_commands.cpp file that
+// adds its table:
 //
 //   runner.add({.name = "wait",
 //               .group = CommandGroup::Time,
@@ -9,15 +11,21 @@
 //               .help = "run frames until at least SECONDS of simulated time passed",
 //               .min_args = 1,
 //               .max_args = 1,
-//               .check = [](const HeadlessHost&, const Args& a) { ... },
-//               .run = [](HeadlessHost& h, const Args& a) { ...; return Verdict::pass(); }});
+//               .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+//                 const auto seconds = number_in(a[0], 0, kMaxWaitSeconds);
+//                 if (!seconds) return seconds.error();
+//                 return Step([s = seconds.value()](HeadlessHost& h, const Args&) { ... });
+//               }});
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/result.hpp"
 
 namespace headless {
 
@@ -47,6 +55,12 @@ std::string_view title_of(CommandGroup group);
 using CheckFn = std::optional<std::string> (*)(const HeadlessHost& host, const Args& args);
 // The step; the arguments are substituted again when it runs.
 using RunFn = Verdict (*)(HeadlessHost& host, const Args& args);
+// A step made by a prepare step: it holds the values read from the arguments and gets the
+// arguments substituted again when it runs (a text such as ${package} may have changed).
+using Step = std::function<Verdict(HeadlessHost& host, const Args& args)>;
+using Prepared = engine::Result<Step>;
+// Reads the arguments' values (after ${...} substitution) into a step, or says what is wrong.
+using PrepareFn = Prepared (*)(const HeadlessHost& host, const Args& args);
 
 struct Command {
   std::string_view name;  // one or two words: "tap", "expect shown"
@@ -58,6 +72,7 @@ struct Command {
   std::size_t max_args = 0;
   CheckFn check = nullptr;
   RunFn run = nullptr;
+  PrepareFn prepare = nullptr;  // instead of check and run
 };
 
 }  // namespace headless

@@ -70,8 +70,10 @@ FlowRunner::FlowRunner() {
 
 void FlowRunner::add(Command command) {
   const std::string name(command.name);
-  if (command.usage.empty() || command.help.empty() || !command.run) {
-    throw std::logic_error("flow command " + name + " needs its usage, help and run step");
+  if (command.usage.empty() || command.help.empty() || !command.run == !command.prepare ||
+      (command.prepare && command.check)) {
+    throw std::logic_error("flow command " + name +
+                           " needs its usage, help and either a run step or a prepare step");
   }
   if (!by_name_.emplace(name, commands_.size()).second) {
     throw std::logic_error("flow command " + name + " is registered twice");
@@ -226,7 +228,19 @@ std::optional<std::vector<FlowRunner::Step>> FlowRunner::read(const HeadlessHost
         continue;
       }
     }
-    steps.push_back({line, command, std::move(args)});
+    headless::Step prepared;
+    if (command->prepare) {
+      auto step = command->prepare(host, values);
+      if (!step) {
+        report("`" + name + "`: " + step.error().message);
+        continue;
+      }
+      prepared = std::move(step.value());
+      if (!prepared) {
+        throw std::logic_error("flow command " + name + ": its prepare step made no step");
+      }
+    }
+    steps.push_back({line, command, std::move(args), std::move(prepared)});
   }
   if (errors > 0) {
     return std::nullopt;
@@ -248,7 +262,7 @@ FlowRunner::Outcome FlowRunner::run(HeadlessHost& host, const std::vector<Step>&
         }
         args.push_back(std::move(value.value()));
       }
-      verdict = step.command->run(host, args);
+      verdict = step.prepared ? step.prepared(host, args) : step.command->run(host, args);
     } catch (const std::exception& e) {
       verdict = Verdict::fail(std::string("error: ") + e.what());
     }

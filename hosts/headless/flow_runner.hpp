@@ -31,7 +31,8 @@ class FlowRunner {
   struct Step {
     FlowLine line;
     const Command* command = nullptr;
-    Args args;  // as written; substituted again when the step runs
+    Args args;                // as written; substituted again when the step runs
+    headless::Step prepared;  // made by the command's prepare step, when it has one
   };
   // Reads a flow against `host` (for substitutions and the checks). Errors, each with the
   // label and line number, go to `out`; nothing when there was one.

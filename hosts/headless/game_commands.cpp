@@ -61,7 +61,7 @@ std::map<std::string, std::uintmax_t> snapshot(const fs::path& folder) {
   return out;
 }
 
-std::optional<packs::PackKind> kind_named(const std::string& word) {
+engine::Result<packs::PackKind> kind_named(const std::string& word) {
   if (word == "behavior") {
     return packs::PackKind::Behavior;
   }
@@ -71,7 +71,39 @@ std::optional<packs::PackKind> kind_named(const std::string& word) {
   if (word == "skin") {
     return packs::PackKind::Skin;
   }
-  return std::nullopt;
+  return engine::make_error("the kind must be behavior, resource or skin, not " + word);
+}
+
+// `expect game-pack`: the game folder holds the pack of that kind and name (and version),
+// complete.
+Verdict expect_game_pack(HeadlessHost& h, packs::PackKind kind, const Args& a) {
+  const GameFolder& game = h.game();
+  if (game.folder.empty()) {
+    return Verdict::fail("this run has no game folder (game present)");
+  }
+  std::string found;
+  for (const PackOnDisk& p : packs_in(game.folder)) {
+    found += (found.empty() ? "" : ", ") + fs::relative(p.folder, game.folder).generic_string() +
+             " \"" + p.manifest.name + "\" " + p.manifest.version.to_string();
+    if (p.manifest.name != a[1] || p.manifest.kind() != kind ||
+        p.folder.parent_path().filename() != packs::kind_folder(kind) ||
+        (a.size() == 3 && p.manifest.version.to_string() != a[2])) {
+      continue;
+    }
+    // Complete: every file the imported pack holds, at its size.
+    const auto expected = game.expected.find(p.manifest.uuid);
+    if (expected == game.expected.end()) {
+      return Verdict::fail(a[1] + " is there but was not imported in this run");
+    }
+    for (const auto& [path, size] : expected->second) {
+      std::error_code ec;
+      if (fs::file_size(p.folder / path, ec) != size || ec) {
+        return Verdict::fail(a[1] + " is incomplete: " + path + " is missing or cut");
+      }
+    }
+    return Verdict::pass();
+  }
+  return Verdict::fail(found.empty() ? "the game folder holds no pack" : "holds " + found);
 }
 
 // What each pack of the imported file holds, so that expect game-pack can tell it complete.
@@ -209,46 +241,15 @@ void add_game_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 2,
               .max_args = 3,
-              .check = [](const HeadlessHost&, const Args& a) -> std::optional<std::string> {
-                if (!kind_named(a[0])) {
-                  return "the kind must be behavior, resource or skin, not " + a[0];
+              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
+                const auto kind = kind_named(a[0]);
+                if (!kind) {
+                  return kind.error();
                 }
-                return std::nullopt;
-              },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    const GameFolder& game = h.game();
-                    if (game.folder.empty()) {
-                      return Verdict::fail("this run has no game folder (game present)");
-                    }
-                    const packs::PackKind kind = *kind_named(a[0]);
-                    std::string found;
-                    for (const PackOnDisk& p : packs_in(game.folder)) {
-                      found += (found.empty() ? "" : ", ") +
-                               fs::relative(p.folder, game.folder).generic_string() + " \"" +
-                               p.manifest.name + "\" " + p.manifest.version.to_string();
-                      if (p.manifest.name != a[1] || p.manifest.kind() != kind ||
-                          p.folder.parent_path().filename() != packs::kind_folder(kind) ||
-                          (a.size() == 3 && p.manifest.version.to_string() != a[2])) {
-                        continue;
-                      }
-                      // Complete: every file the imported pack holds, at its size.
-                      const auto expected = game.expected.find(p.manifest.uuid);
-                      if (expected == game.expected.end()) {
-                        return Verdict::fail(a[1] + " is there but was not imported in this run");
-                      }
-                      for (const auto& [path, size] : expected->second) {
-                        std::error_code ec;
-                        if (fs::file_size(p.folder / path, ec) != size || ec) {
-                          return Verdict::fail(a[1] + " is incomplete: " + path +
-                                               " is missing or cut");
-                        }
-                      }
-                      return Verdict::pass();
-                    }
-                    return Verdict::fail(found.empty() ? "the game folder holds no pack"
-                                                       : "holds " + found);
-                  }});
+                return Step([kind = kind.value()](HeadlessHost& h, const Args& run_args) {
+                  return expect_game_pack(h, kind, run_args);
+                });
+              }});
   runner.add({.name = "expect no-game-pack",
               .group = CommandGroup::Game,
               .usage = "expect no-game-pack \"NAME\"",

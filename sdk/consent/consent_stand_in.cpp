@@ -8,9 +8,11 @@
 namespace sdk {
 namespace {
 
-// 2024-01-01T00:00:00Z: simulated time zero, so consent strings are the same on every run.
+// 2024-01-01T00:00:00Z: simulated time zero.
 constexpr std::int64_t kEpochSeconds = 1'704'067'200;
-constexpr int kCmpId = 1;
+// CMP ids are given out from 2 up (0 and 1 are invalid, and decoders refuse them): 2 stands for
+// the manager the stand-in plays.
+constexpr int kCmpId = 2;
 constexpr int kCmpVersion = 1;
 constexpr int kVendorListVersion = 150;
 constexpr int kTcfPolicyVersion = 4;
@@ -55,7 +57,7 @@ std::uint64_t id_bits(const std::vector<int>& ids, int width) {
   return bits;
 }
 
-std::string tcf_string(platform::ConsentStatus status, engine::Ticks at) {
+std::string tcf_string(platform::ConsentStatus status, TcfTime made) {
   using S = platform::ConsentStatus;
   std::vector<int> purposes;
   std::vector<int> legitimate;
@@ -79,11 +81,10 @@ std::string tcf_string(platform::ConsentStatus status, engine::Ticks at) {
     case S::Unknown:
       return {};
   }
-  const std::int64_t deciseconds = kEpochSeconds * 10 + at / (engine::kTicksPerSecond / 10);
   BitWriter w;
-  w.put(2, 6);  // version
-  w.put(static_cast<std::uint64_t>(deciseconds), 36);
-  w.put(static_cast<std::uint64_t>(deciseconds), 36);
+  w.put(2, 6);                                  // version
+  w.put(static_cast<std::uint64_t>(made), 36);  // created
+  w.put(static_cast<std::uint64_t>(made), 36);  // last updated
   w.put(kCmpId, 12);
   w.put(kCmpVersion, 12);
   w.put(1, 6);  // consent screen
@@ -144,12 +145,16 @@ std::string join(const std::vector<int>& ids) {
 
 }  // namespace
 
+TcfTime simulated_tcf_time(engine::Ticks at) {
+  return kEpochSeconds * 10 + at / (engine::kTicksPerSecond / 10);
+}
+
 std::string iab_consent_string(platform::ConsentZone zone, platform::ConsentStatus status,
-                               engine::Ticks at) {
+                               TcfTime made) {
   using S = platform::ConsentStatus;
   switch (zone) {
     case platform::ConsentZone::GDPR:
-      return tcf_string(status, at);
+      return tcf_string(status, made);
     case platform::ConsentZone::CCPA:
       // US privacy string: version 1, notice given, opted out of sale unless personalised.
       if (status == S::Unknown) {
@@ -204,9 +209,12 @@ class ConsentStandIn::Form : public platform::ConsentForm {
   std::uint64_t id_;
 };
 
-ConsentStandIn::ConsentStandIn(engine::EventQueue& events, Clock now)
-    : events_(events), now_(std::move(now)) {
+ConsentStandIn::ConsentStandIn(engine::EventQueue& events, Clock now, Calendar calendar)
+    : events_(events), now_(std::move(now)), calendar_(std::move(calendar)) {
   assert(now_ && "the consent stand-in needs a clock");
+  if (!calendar_) {
+    calendar_ = [clock = now_] { return simulated_tcf_time(clock()); };
+  }
 }
 
 ConsentStandIn::~ConsentStandIn() = default;
@@ -272,7 +280,7 @@ void ConsentStandIn::request_consent_info_update(const std::string& app_key,
       held.should_show = platform::ShouldShow::False;
       held.status = *stored_;
     }
-    held.iab = iab_consent_string(held.zone, held.status, now_());
+    held.iab = iab_consent_string(held.zone, held.status, calendar_());
     held_ = held;
     if (listener) {
       listener->onConsentInfoUpdated(make_consent(*held_));
@@ -393,7 +401,7 @@ bool ConsentStandIn::close_form(platform::ConsentStatus status) {
   Held held = held_.value_or(Held{});
   held.should_show = platform::ShouldShow::False;
   held.status = status;
-  held.iab = iab_consent_string(held.zone, status, now_());
+  held.iab = iab_consent_string(held.zone, status, calendar_());
   held_ = held;
   stored_ = status;
   if (on_answer_stored) {

@@ -29,14 +29,23 @@ struct ConsentInfoAnswer {
 
 enum class FormStyle { Dialog, Activity };
 
-// The consent string for a zone and status at a time: a TCF v2 core string for GDPR, a US
-// privacy string for CCPA, empty where no consent string applies.
+// A date as TCF strings write it: deciseconds since 1970-01-01T00:00:00Z.
+using TcfTime = std::int64_t;
+
+// The simulated calendar of a host without a wall clock: 2024-01-01T00:00:00Z at tick zero, so
+// consent strings are the same on every run.
+TcfTime simulated_tcf_time(engine::Ticks at);
+
+// The consent string for a zone and status made at a time: a TCF v2 core string for GDPR (Created
+// and LastUpdated both `made`), a US privacy string for CCPA, empty where none applies.
 std::string iab_consent_string(platform::ConsentZone zone, platform::ConsentStatus status,
-                               engine::Ticks at);
+                               TcfTime made);
 
 class ConsentStandIn : public platform::ConsentManager {
  public:
   using Clock = std::function<engine::Ticks()>;
+  // The date consent strings are made at (a real manager's is the device's date).
+  using Calendar = std::function<TcfTime()>;
   using CallHook = std::function<void(const std::string& call, const std::string& args)>;
 
   struct FormOnScreen {
@@ -46,7 +55,8 @@ class ConsentStandIn : public platform::ConsentManager {
     std::uint64_t form_id = 0;
   };
 
-  ConsentStandIn(engine::EventQueue& events, Clock now);
+  // Without a calendar the dates are simulated_tcf_time of the clock.
+  ConsentStandIn(engine::EventQueue& events, Clock now, Calendar calendar = {});
   ~ConsentStandIn() override;
   ConsentStandIn(const ConsentStandIn&) = delete;
   ConsentStandIn& operator=(const ConsentStandIn&) = delete;
@@ -115,6 +125,7 @@ class ConsentStandIn : public platform::ConsentManager {
 
   engine::EventQueue& events_;
   Clock now_;
+  Calendar calendar_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
   ConsentInfoAnswer answer_;

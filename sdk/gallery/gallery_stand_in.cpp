@@ -67,9 +67,8 @@ GalleryCall GalleryStandIn::store(std::span<const std::byte> bytes, const std::s
   if (auto problem = gallery_name_problem(file_name); !problem.empty()) {
     return refuse(GalleryStatus::InvalidName, "file: " + problem);
   }
-  std::string why;
-  if (!is_png_image(bytes, &why)) {
-    return refuse(GalleryStatus::NotAnImage, "not a PNG image: " + why);
+  if (auto image = check_png_image(bytes); !image) {
+    return refuse(GalleryStatus::NotAnImage, "not a PNG image: " + image.error().message);
   }
 
   const fs::path folder = fs::path(root_) / album;

@@ -1,15 +1,15 @@
-// A cheap structural check that bytes are a whole PNG image: the signature, a well-formed IHDR
-// chunk (length, type, CRC, dimensions, a valid depth for the colour type) and a closing IEND.
-// It does not decode the pixels; it refuses what a gallery would refuse to index.
+// What a gallery refuses to index: bytes that are not one whole PNG image. The image is decoded
+// through libpng, so every chunk's checksum, the image data and the closing IEND are checked.
 #pragma once
 
 #include <cstddef>
 #include <span>
-#include <string>
+
+#include "engine/core/result.hpp"
 
 namespace sdk {
 
-// True for a PNG image; otherwise false and `why` (if given) says what is wrong.
-bool is_png_image(std::span<const std::byte> bytes, std::string* why = nullptr);
+// Nothing for a whole PNG image; otherwise an error that says what is wrong with it.
+engine::Result<void> check_png_image(std::span<const std::byte> bytes);
 
 }  // namespace sdk

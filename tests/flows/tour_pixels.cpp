@@ -2,7 +2,6 @@
 // as the first argument) for proof of drawing: the theme colours where the theme puts them, the
 // install bar filled as far as the progress went, and glyphs inside the titles' rectangles. The
 // rectangles come from the main scene's own layout, placed on each picture's size.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_handles.hpp"
 #include "hosts/headless/headless_host.hpp"
+#include "tests/support/png_files.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr Rgba kTitleColor{0xD9, 0x41, 0x2A, 255};
 class Picture {
  public:
   explicit Picture(const std::string& name) : path_((fs::path(g_folder) / name).string()) {
-    surface_.reset(IMG_Load(path_.c_str()));
+    surface_ = testing_support::load_png_surface(path_);
   }
   bool loaded() const { return surface_ != nullptr; }
   const std::string& path() const { return path_; }

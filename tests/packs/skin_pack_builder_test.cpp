@@ -4,7 +4,6 @@
 #include "packs/skin_pack_builder.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "engine/io/files.hpp"
 #include "packs/pack_reader.hpp"
 #include "tests/packs/pack_fixtures.hpp"
+#include "tests/support/png_files.hpp"
 
 namespace {
 
@@ -38,9 +38,11 @@ std::vector<std::byte> skin_png(int n, bool slim, const fs::path& scratch) {
   if (!slim) {
     return file_bytes(source);
   }
-  SDL_Surface* loaded = IMG_Load(source.c_str());
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  const engine::render::SurfacePtr loaded = testing_support::load_png_surface(source);
+  if (!loaded) {
+    return {};
+  }
+  SDL_Surface* s = loaded.get();
   for (const auto& [x0, y0] : {std::pair{54, 20}, std::pair{46, 52}}) {
     for (int y = y0; y < y0 + 12; ++y) {
       for (int x = x0; x < x0 + 2; ++x) {
@@ -49,8 +51,7 @@ std::vector<std::byte> skin_png(int n, bool slim, const fs::path& scratch) {
     }
   }
   const fs::path out = scratch / "slim.png";
-  IMG_SavePNG(s, out.string().c_str());
-  SDL_FreeSurface(s);
+  testing_support::write_surface_png(s, out);
   return file_bytes(out);
 }
 

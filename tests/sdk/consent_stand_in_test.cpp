@@ -305,10 +305,11 @@ TEST_F(ConsentStandInTest, a_form_destroyed_on_screen_leaves_the_screen_and_hear
 }
 
 TEST_F(ConsentStandInTest, consent_strings_follow_the_zone_and_the_status) {
+  const sdk::TcfTime made = sdk::simulated_tcf_time(0);
   const std::string personalized =
-      sdk::iab_consent_string(ConsentZone::GDPR, ConsentStatus::Personalized, 0);
+      sdk::iab_consent_string(ConsentZone::GDPR, ConsentStatus::Personalized, made);
   const std::string refused =
-      sdk::iab_consent_string(ConsentZone::GDPR, ConsentStatus::NonPersonalized, 0);
+      sdk::iab_consent_string(ConsentZone::GDPR, ConsentStatus::NonPersonalized, made);
   ASSERT_FALSE(personalized.empty());
   EXPECT_EQ(personalized.find_first_not_of(
                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
@@ -317,12 +318,14 @@ TEST_F(ConsentStandInTest, consent_strings_follow_the_zone_and_the_status) {
   EXPECT_EQ(tcf_bits(personalized, 6, 36), 17'040'672'000u) << "created, in deciseconds";
   EXPECT_EQ(tcf_bits(personalized, 152, 24), 0xFFC000u) << "purposes 1 to 10";
   EXPECT_EQ(tcf_bits(refused, 152, 24), 0x800000u) << "purpose 1 only";
+  EXPECT_EQ(tcf_bits(personalized, 78, 12), 2u) << "CMP id (ids start at 2)";
   EXPECT_EQ(sdk::iab_consent_string(ConsentZone::GDPR, ConsentStatus::Personalized,
-                                    engine::seconds_to_ticks(60))
+                                    sdk::simulated_tcf_time(engine::seconds_to_ticks(60)))
                 .size(),
             personalized.size());
-  EXPECT_EQ(sdk::iab_consent_string(ConsentZone::CCPA, ConsentStatus::NonPersonalized, 0), "1YYN");
-  EXPECT_EQ(sdk::iab_consent_string(ConsentZone::None, ConsentStatus::Personalized, 0), "");
+  EXPECT_EQ(sdk::iab_consent_string(ConsentZone::CCPA, ConsentStatus::NonPersonalized, made),
+            "1YYN");
+  EXPECT_EQ(sdk::iab_consent_string(ConsentZone::None, ConsentStatus::Personalized, made), "");
 
   updated(ConsentZone::GDPR);
   auto form = consent.build_form(&recorder);

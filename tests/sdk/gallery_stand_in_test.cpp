@@ -225,10 +225,13 @@ TEST_F(GalleryStandInTest, a_full_disk_refuses_the_save_and_leaves_no_partial_fi
   EXPECT_TRUE(posted_.empty());
 }
 
-TEST(PngCheck, a_real_image_passes_and_says_nothing) {
-  std::string why = "untouched";
-  EXPECT_TRUE(sdk::is_png_image(make_png(300, 200), &why));
-  EXPECT_EQ(why, "untouched");
+TEST(PngCheck, a_real_image_passes_and_a_damaged_one_says_what_is_wrong) {
+  EXPECT_TRUE(sdk::check_png_image(make_png(300, 200)));
+  auto bad_data = make_png(300, 200);
+  bad_data[bad_data.size() - 20] ^= std::byte{0x01};  // the last bytes of the image data
+  const auto refused = sdk::check_png_image(bad_data);
+  ASSERT_FALSE(refused);
+  EXPECT_FALSE(refused.error().message.empty());
 }
 
 }  // namespace

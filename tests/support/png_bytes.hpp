@@ -2,6 +2,8 @@
 // break them.
 #pragma once
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -12,14 +14,7 @@
 namespace testing_support {
 
 inline std::uint32_t png_crc32(const std::uint8_t* data, std::size_t size) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) {
-    c ^= data[i];
-    for (int k = 0; k < 8; ++k) {
-      c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-  }
-  return c ^ 0xFFFFFFFFu;
+  return static_cast<std::uint32_t>(crc32(0L, data, static_cast<uInt>(size)));
 }
 
 inline void put_be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -67,12 +62,7 @@ inline std::vector<std::byte> make_png(std::uint32_t width, std::uint32_t height
              raw.begin() + static_cast<long>(pos + n));
     pos += n;
   } while (pos < raw.size());
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : raw) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  put_be32(z, (b << 16) | a);
+  put_be32(z, static_cast<std::uint32_t>(adler32(1L, raw.data(), static_cast<uInt>(raw.size()))));
   put_chunk(out, "IDAT", z);
   put_chunk(out, "IEND", {});
 

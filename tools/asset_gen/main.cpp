@@ -18,7 +18,6 @@
 #include "packs/manifest.hpp"
 #include "packs/pack_writer.hpp"
 #include "tools/asset_gen/pictures.hpp"
-#include "tools/asset_gen/png_writer.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -245,7 +244,7 @@ void run(const fs::path& sources, const fs::path& output, const std::set<std::st
   auto png_of = [&](const std::string& name) -> const std::vector<std::uint8_t>& {
     auto found = encoded.find(name);
     if (found == encoded.end()) {
-      found = encoded.emplace(name, encode_png(by_name.at(name)->image)).first;
+      found = encoded.emplace(name, encode_picture(by_name.at(name)->image)).first;
     }
     return found->second;
   };

@@ -1,6 +1,9 @@
 // The table of pictures: skins and their previews, add-on previews and key art, pack textures.
 #include "tools/asset_gen/pictures.hpp"
 
+#include <stdexcept>
+
+#include "engine/png/png.hpp"
 #include "tools/asset_gen/icon.hpp"
 #include "tools/asset_gen/scenes.hpp"
 #include "tools/asset_gen/skins.hpp"
@@ -13,7 +16,22 @@ constexpr int kKeyArtSize = 1024;
 constexpr int kPackIconSize = 128;
 constexpr int kSkinPreviewScale = 16;  // 16x32 texels become 256x512
 
+static_assert(sizeof(Rgba) == 4, "an image's pixels are its R, G, B, A bytes, row after row");
+
 }  // namespace
+
+std::vector<std::uint8_t> encode_picture(const Image& image) {
+  const engine::png::PixelRows rows{reinterpret_cast<const std::uint8_t*>(image.pixels().data()),
+                                    engine::png::ByteOrder::Rgba, image.width(), image.height(),
+                                    image.width() * 4};
+  auto encoded = engine::png::encode_png(rows, engine::png::PngSpeed::Small);
+  if (!encoded) {
+    throw std::runtime_error("cannot encode a " + std::to_string(image.width()) + "x" +
+                             std::to_string(image.height()) +
+                             " picture as PNG: " + encoded.error().message);
+  }
+  return std::move(encoded.value());
+}
 
 std::vector<Picture> draw_pictures() {
   std::vector<Picture> out;

@@ -2,6 +2,7 @@
 // in the packaged assets folder; the others are only referred to from the packs' layout.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,9 @@ struct Picture {
 };
 
 std::vector<Picture> draw_pictures();
+
+// The picture as the PNG file it is packaged as: 8-bit RGBA at libpng's best compression, no
+// ancillary chunks, so the bytes depend only on the pixels. Throws when libpng cannot encode it.
+std::vector<std::uint8_t> encode_picture(const Image& image);
 
 }  // namespace asset_gen

@@ -3,7 +3,6 @@
 #include "engine/render/renderer.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "engine/render/sdl_handles.hpp"
 #include "engine/render/text_script.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
+#include "tests/support/png_files.hpp"
 
 namespace {
 
@@ -384,7 +384,7 @@ class Sprites : public ::testing::Test {
     SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
     const SDL_Rect left{0, 0, 4, 4};
     SDL_FillRect(s.get(), &left, SDL_MapRGBA(s->format, 0, 200, 0, 255));
-    IMG_SavePNG(s.get(), (folder_ / "half.png").c_str());
+    testing_support::write_surface_png(s.get(), folder_ / "half.png");
   }
   ~Sprites() override { fs::remove_all(folder_); }
   fs::path folder_;
@@ -448,20 +448,15 @@ TEST_F(Sprites, a_camera_shows_what_a_fresh_renderer_would_and_sees_files_change
     sprite.set_size({800, 800});
     sprite.add_image().set_sprite("changing.png");  // white while the file is missing
   });
+  // A picture that cannot be read fails the test here (and reads as zeros) instead of crashing.
   const auto shot_pixel = [&](const fs::path& path) {
-    engine::render::SurfacePtr back(IMG_Load(path.c_str()));
-    EXPECT_TRUE(back);
-    engine::render::SurfacePtr rgba(
-        SDL_ConvertSurfaceFormat(back.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + 80 * rgba->pitch + 30 * 4;
-    return Rgba{p[0], p[1], p[2], p[3]};
+    const auto p = testing_support::pixel_at(testing_support::read_png_or_fail(path), 30, 80);
+    return Rgba{p.r, p.g, p.b, p.a};
   };
   const auto same_file = [](const fs::path& a, const fs::path& b) {
-    engine::render::SurfacePtr x(IMG_Load(a.c_str())), y(IMG_Load(b.c_str()));
-    engine::render::SurfacePtr xs(SDL_ConvertSurfaceFormat(x.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    engine::render::SurfacePtr ys(SDL_ConvertSurfaceFormat(y.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    return xs->w == ys->w && xs->h == ys->h &&
-           std::memcmp(xs->pixels, ys->pixels, static_cast<std::size_t>(xs->pitch) * xs->h) == 0;
+    const auto x = testing_support::read_png_or_fail(a);
+    const auto y = testing_support::read_png_or_fail(b);
+    return x.width > 0 && x.width == y.width && x.height == y.height && x.pixels == y.pixels;
   };
   engine::render::ScreenshotCamera camera(folder_.string());
   ASSERT_TRUE(camera.take(&f.scene(), 90, 160, (folder_ / "1.png").string()));
@@ -475,7 +470,7 @@ TEST_F(Sprites, a_camera_shows_what_a_fresh_renderer_would_and_sees_files_change
   engine::render::SurfacePtr blue(
       SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32));
   SDL_FillRect(blue.get(), nullptr, SDL_MapRGBA(blue->format, 0, 0, 255, 255));
-  IMG_SavePNG(blue.get(), (folder_ / "changing.png.new").c_str());
+  testing_support::write_surface_png(blue.get(), folder_ / "changing.png.new");
   fs::rename(folder_ / "changing.png.new", folder_ / "changing.png");
   ASSERT_TRUE(camera.take(&f.scene(), 90, 160, (folder_ / "3.png").string()));
   EXPECT_EQ(shot_pixel(folder_ / "3.png"), (Rgba{0, 0, 255, 255}));
@@ -485,20 +480,16 @@ TEST_F(Sprites, a_camera_shows_what_a_fresh_renderer_would_and_sees_files_change
 
   // Another size makes a new surface.
   ASSERT_TRUE(camera.take(&f.scene(), 45, 80, (folder_ / "4.png").string()));
-  int w = 0;
-  engine::render::SurfacePtr small(IMG_Load((folder_ / "4.png").c_str()));
-  w = small ? small->w : 0;
-  EXPECT_EQ(w, 45);
+  EXPECT_EQ(testing_support::read_png_or_fail(folder_ / "4.png").width, 45);
 }
 
 TEST_F(Sprites, screenshots_appear_whole_or_not_at_all) {
   render_test::SceneFixture f([](engine::Scene& s) { s.add_root("x").add_image(); });
   const fs::path good = folder_ / "shot.png";
   ASSERT_TRUE(engine::render::save_screenshot(&f.scene(), 90, 160, kAssets, good.string()));
-  engine::render::SurfacePtr back(IMG_Load(good.c_str()));
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->w, 90);
-  EXPECT_EQ(back->h, 160);
+  const auto back = testing_support::read_png_or_fail(good);
+  EXPECT_EQ(back.width, 90);
+  EXPECT_EQ(back.height, 160);
 
   const fs::path nowhere = folder_ / "no-such-folder" / "shot.png";
   const auto failed = engine::render::save_screenshot(&f.scene(), 90, 160, kAssets, nowhere);

@@ -5,7 +5,6 @@
 #include "engine/render/skin_model.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_handles.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
+#include "tests/support/png_files.hpp"
 
 namespace {
 
@@ -59,13 +59,12 @@ struct Texture {
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
                                            32, width * 4, SDL_PIXELFORMAT_RGBA32));
     ASSERT_TRUE(s);
-    ASSERT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0) << IMG_GetError();
+    testing_support::write_surface_png(s.get(), path);
   }
 };
 
 Texture load(const std::string& path) {
-  engine::render::SurfacePtr file(IMG_Load(path.c_str()));
-  EXPECT_TRUE(file) << path << ": " << IMG_GetError();
+  const engine::render::SurfacePtr file = testing_support::load_png_surface(path);
   Texture t;
   if (!file) {
     return t;

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "hosts/core/smoke_scene.hpp"
+#include "hosts/headless/flow_values.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "hosts/headless/options.hpp"
 
@@ -56,6 +59,50 @@ TEST(FlowRunner, substitutions_are_made_before_an_argument_s_form_is_checked) {
   EXPECT_EQ(host.run_text("expect color s2Title ${AppConfig.NoSuchField}\n", "bad.flow"), 2);
   EXPECT_NE(out.str().find("bad.flow:1: unknown field ${AppConfig.NoSuchField}"), std::string::npos)
       << out.str();
+}
+
+// A command's values are read once, when the flow is read, and its step keeps them; texts are
+// substituted again as the step runs, so a `package` before it shows.
+TEST(FlowRunner, values_are_read_once_when_the_flow_is_read_and_texts_again_when_it_runs) {
+  static int prepared = 0;
+  static std::vector<std::string> ran;
+  prepared = 0;
+  ran.clear();
+  headless::FlowRunner runner;
+  runner.add(
+      {.name = "probe",
+       .usage = "probe N TEXT",
+       .help = "a test probe",
+       .min_args = 2,
+       .max_args = 2,
+       .prepare = [](const headless::HeadlessHost&, const headless::Args& a) -> headless::Prepared {
+         ++prepared;
+         const auto n = headless::int_in(a[0], 0, 9);
+         if (!n) {
+           return n.error();
+         }
+         return headless::Step(
+             [n = n.value()](headless::HeadlessHost&, const headless::Args& run_args) {
+               ran.push_back(std::to_string(n) + " " + run_args[1]);
+               return headless::Verdict::pass();
+             });
+       }});
+  std::ostringstream out;
+  headless::HeadlessHost host(main_scene(), out);
+  const auto steps =
+      runner.read(host, "probe 3 ${package}\npackage a.b\nprobe 4 ${package}\n", "p.flow", out);
+  ASSERT_TRUE(steps) << out.str();
+  EXPECT_EQ(prepared, 2);
+  const std::string first_package = host.device().package_identifier();
+  EXPECT_EQ(runner.run(host, *steps, out).exit_code(), 0) << out.str();
+  EXPECT_EQ(prepared, 2) << "read again at run time";
+  EXPECT_EQ(ran, (std::vector<std::string>{"3 " + first_package, "4 a.b"}));
+
+  EXPECT_FALSE(runner.read(host, "probe 10 x\n", "bad.flow", out));
+  EXPECT_NE(out.str().find("bad.flow:1: `probe`: "), std::string::npos) << out.str();
+  // A command has a run step or a prepare step, never both and never neither.
+  EXPECT_THROW(runner.add({.name = "neither", .usage = "neither", .help = "none"}),
+               std::logic_error);
 }
 
 // Every bad number is a parse error (exit 2) naming the command and the value; nothing runs.

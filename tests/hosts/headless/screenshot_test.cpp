@@ -1,5 +1,4 @@
 // The headless `screenshot` command draws the current frame at the device's resolution.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_handles.hpp"
 #include "hosts/headless/headless_host.hpp"
+#include "tests/support/png_files.hpp"
 
 namespace {
 
@@ -29,8 +29,8 @@ TEST(HeadlessScreenshot, writes_the_scene_at_the_devices_resolution) {
       0)
       << out.str();
 
-  engine::render::SurfacePtr full(IMG_Load((dir / "full.png").c_str()));
-  engine::render::SurfacePtr small(IMG_Load((dir / "small.png").c_str()));
+  const engine::render::SurfacePtr full = testing_support::load_png_surface(dir / "full.png");
+  const engine::render::SurfacePtr small = testing_support::load_png_surface(dir / "small.png");
   ASSERT_TRUE(full && small);
   EXPECT_EQ(full->w, 1080);
   EXPECT_EQ(full->h, 1920);

@@ -1,9 +1,8 @@
-// The PNG writer: what it writes reads back as the same pixels at both speeds and in both byte
-// orders; a failure says what and where and leaves the earlier file as it was.
-#include "engine/render/png_writer.hpp"
+// PNG through libpng: what is written reads back as the same pixels at both speeds and in both
+// byte orders; a failure says what and where and leaves the earlier file as it was; any PNG reads
+// as RGBA and a damaged one is refused with a reason.
+#include "engine/png/png.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/sdl_handles.hpp"
+#include "tests/support/png_bytes.hpp"
 
 namespace {
 namespace fs = std::filesystem;
-using engine::render::ByteOrder;
-using engine::render::PngSpeed;
-using engine::render::write_png;
+using engine::png::ByteOrder;
+using engine::png::PngSpeed;
+using engine::png::write_png;
 
 class PngWriter : public testing::Test {
  protected:
@@ -34,20 +33,14 @@ class PngWriter : public testing::Test {
 
   // Reads a PNG back as R, G, B, A bytes, row after row.
   static std::vector<std::uint8_t> read_rgba(const fs::path& path, int& w, int& h) {
-    engine::render::SurfacePtr file(IMG_Load(path.c_str()));
-    if (!file) {
+    auto picture = engine::png::read_png(path.string());
+    if (!picture) {
+      ADD_FAILURE() << picture.error().message;
       return {};
     }
-    engine::render::SurfacePtr rgba(
-        SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    w = rgba->w;
-    h = rgba->h;
-    std::vector<std::uint8_t> out;
-    for (int y = 0; y < h; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-      out.insert(out.end(), row, row + w * 4);
-    }
-    return out;
+    w = picture.value().width;
+    h = picture.value().height;
+    return picture.value().pixels;
   }
 
   fs::path folder_;
@@ -96,6 +89,7 @@ TEST_P(PngRoundTrip, reads_back_as_the_same_pixels) {
 INSTANTIATE_TEST_SUITE_P(Settings, PngRoundTrip,
                          testing::Values(Case{"fast_rgba", PngSpeed::Fast, ByteOrder::Rgba},
                                          Case{"fast_bgra", PngSpeed::Fast, ByteOrder::Bgra},
+                                         Case{"default_rgba", PngSpeed::Default, ByteOrder::Rgba},
                                          Case{"small_rgba", PngSpeed::Small, ByteOrder::Rgba},
                                          Case{"small_bgra", PngSpeed::Small, ByteOrder::Bgra}),
                          [](const testing::TestParamInfo<Case>& info) {
@@ -132,6 +126,44 @@ TEST_F(PngWriter, a_failure_names_the_file_and_leaves_the_earlier_one_and_no_par
   for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
     EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
   }
+}
+
+TEST(PngRead, an_rgb_file_reads_as_opaque_rgba_and_damage_is_refused_with_a_reason) {
+  const auto png = testing_support::make_png(5, 3, 9);  // pixel (x, y) is (9, x, y)
+  const auto picture = engine::png::decode_png(png);
+  ASSERT_TRUE(picture) << picture.error().message;
+  ASSERT_EQ(picture.value().width, 5);
+  ASSERT_EQ(picture.value().height, 3);
+  const std::uint8_t* p = &picture.value().pixels[(2 * 5 + 4) * 4];
+  EXPECT_EQ((std::vector<std::uint8_t>(p, p + 4)), (std::vector<std::uint8_t>{9, 4, 2, 255}));
+
+  auto bad_data = png;
+  bad_data[bad_data.size() - 20] ^= std::byte{0x01};  // the image data's checksum
+  auto without_iend = png;
+  without_iend.resize(png.size() - 12);
+  auto bad_ihdr = png;
+  bad_ihdr[29] ^= std::byte{0x01};  // a byte of the IHDR checksum
+  const struct {
+    const char* what;
+    std::vector<std::byte> bytes;
+  } damaged[] = {
+      {"nothing", {}},
+      {"text", testing_support::bytes_of("not a picture")},
+      {"only the signature", {png.begin(), png.begin() + 8}},
+      {"damaged image data", bad_data},
+      {"no IEND", without_iend},
+      {"a damaged IHDR", bad_ihdr},
+      {"zero width", testing_support::make_png(0, 2)},
+  };
+  for (const auto& row : damaged) {
+    SCOPED_TRACE(row.what);
+    const auto refused = engine::png::decode_png(row.bytes);
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(refused.error().message.empty());
+  }
+  const auto missing = engine::png::read_png("/nonexistent/picture.png");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().message.find("/nonexistent/picture.png"), std::string::npos);
 }
 
 }  // namespace
