@@ -185,7 +185,7 @@ struct Renderer::Impl {
       log::error("renderer: skin name " + name + " is not a file of the packaged assets folder");
     } else if (file.reset(IMG_Load(path.c_str())); !file) {
       log::error("renderer: cannot load skin " + path + ": " + IMG_GetError());
-    } else if (!skin::is_skin_size(file->w, file->h)) {
+    } else if (!engine::skin::is_skin_size(file->w, file->h)) {
       log::error("renderer: skin " + path + " is " + std::to_string(file->w) + "x" +
                  std::to_string(file->h) + "; a skin is 64x64 (or 64x32)");
     } else if (SurfacePtr rgba(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0));
@@ -220,7 +220,7 @@ struct Renderer::Impl {
     }
     const skin::Pixels pixels = loaded.view();
     skin::Options options;
-    options.arms = skin::resolve_arms(view.arms(), pixels);
+    options.arms = engine::skin::resolve_arms(view.arms(), pixels);
     options.outer_layer = view.outer_layer();
     options.lighting = view.lit();
     const skin::Model model({view.yaw(), view.pitch()}, r, options);
