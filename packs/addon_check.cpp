@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "engine/io/files.hpp"
 #include "packs/archive.hpp"
 #include "packs/pack_reader.hpp"
 
@@ -27,9 +28,25 @@ Checked<std::unique_ptr<ZipArchive>> open_nested(ZipArchive& outer, const Archiv
                                                  const fs::path& scratch, std::uint64_t budget) {
   const fs::path path = scratch / (".addon-check-" + std::to_string(::getpid()) + "-" +
                                    std::to_string(g_counter.fetch_add(1)) + ".mcpack");
-  Pack carrier;
-  carrier.archive = &outer;
-  PACKS_TRY(unpack_file(carrier, {entry.name, &entry}, path));
+  auto writer = engine::io::AtomicFileWriter::open(path.string());
+  if (!writer) {
+    return Refusal{Reason::WriteFailed, outer.file(), writer.error().message};
+  }
+  Checked<void> copied =
+      outer.stream(entry, [&writer](std::span<const std::byte> chunk) -> Checked<void> {
+        if (auto written = writer.value().write(chunk); !written) {
+          return Refusal{Reason::WriteFailed, "", written.error().message};
+        }
+        return {};
+      });
+  if (!copied) {
+    Refusal refusal = copied.refusal();
+    refusal.file = outer.file();
+    return refusal;
+  }
+  if (auto committed = writer.value().commit(); !committed) {
+    return Refusal{Reason::WriteFailed, outer.file(), committed.error().message};
+  }
   const std::string name = fs::path(entry.name).filename().string();
   Checked<std::unique_ptr<ZipArchive>> nested =
       ZipArchive::open(path, outer.file() + " > " + name, budget);

@@ -191,7 +191,7 @@ struct Renderer::Impl {
     } else if (file = png::read_png(path); !*file) {
       log::error("renderer: cannot load skin " + path + ": " + file->error().message);
     } else if (const png::Picture& picture = file->value();
-               !skin::is_skin_size(picture.width, picture.height)) {
+               !engine::skin::is_skin_size(picture.width, picture.height)) {
       log::error("renderer: skin " + path + " is " + std::to_string(picture.width) + "x" +
                  std::to_string(picture.height) + "; a skin is 64x64 (or 64x32)");
     } else if (rgba = surface_of(picture); !rgba) {
@@ -219,7 +219,7 @@ struct Renderer::Impl {
     }
     const skin::Pixels pixels = loaded.view();
     skin::Options options;
-    options.arms = skin::resolve_arms(view.arms(), pixels);
+    options.arms = engine::skin::resolve_arms(view.arms(), pixels);
     options.outer_layer = view.outer_layer();
     options.lighting = view.lit();
     const skin::Model model({view.yaw(), view.pitch()}, r, options);

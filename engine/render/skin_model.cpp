@@ -21,129 +21,24 @@ constexpr float kFitWidth = 19.0f;
 constexpr float kHatInflate = 0.5f;
 constexpr float kShellInflate = 0.25f;
 
-struct Uv {
-  int u, v, w, h, d;
-};
-
+// A box in model units, for classic arms; slim arms are one unit narrower, outside.
 struct PartShape {
-  float x0, x1, y0, y1, z0, z1;  // classic arms; slim arms are one unit narrower, outside
-  Uv base;
-  Uv outer;
+  float x0, x1, y0, y1, z0, z1;
 };
 
 constexpr std::array<PartShape, kPartCount> kParts{{
-    {-4, 4, 24, 32, -4, 4, {0, 0, 8, 8, 8}, {32, 0, 8, 8, 8}},        // head, hat
-    {-4, 4, 12, 24, -2, 2, {16, 16, 8, 12, 4}, {16, 32, 8, 12, 4}},   // body, jacket
-    {-8, -4, 12, 24, -2, 2, {40, 16, 4, 12, 4}, {40, 32, 4, 12, 4}},  // right arm, sleeve
-    {4, 8, 12, 24, -2, 2, {32, 48, 4, 12, 4}, {48, 48, 4, 12, 4}},    // left arm, sleeve
-    {-4, 0, 0, 12, -2, 2, {0, 16, 4, 12, 4}, {0, 32, 4, 12, 4}},      // right leg, trouser leg
-    {0, 4, 0, 12, -2, 2, {16, 48, 4, 12, 4}, {0, 48, 4, 12, 4}},      // left leg, trouser leg
+    {-4, 4, 24, 32, -4, 4},   // head
+    {-4, 4, 12, 24, -2, 2},   // body
+    {-8, -4, 12, 24, -2, 2},  // right arm
+    {4, 8, 12, 24, -2, 2},    // left arm
+    {-4, 0, 0, 12, -2, 2},    // right leg
+    {0, 4, 0, 12, -2, 2},     // left leg
 }};
 
 constexpr std::array<Face, 6> kFaces{Face::Top,   Face::Bottom, Face::Right,
                                      Face::Front, Face::Left,   Face::Back};
 
-bool is_arm(Part p) {
-  return p == Part::RightArm || p == Part::LeftArm;
-}
-
-Face mirrored(Face f) {
-  return f == Face::Left ? Face::Right : f == Face::Right ? Face::Left : f;
-}
-
-TexelRect rect_of(const Uv& uv, Face face) {
-  const int u = uv.u;
-  const int v = uv.v;
-  const int w = uv.w;
-  const int h = uv.h;
-  const int d = uv.d;
-  switch (face) {
-    case Face::Top:
-      return {u + d, v, w, d};
-    case Face::Bottom:
-      return {u + d + w, v, w, d};
-    case Face::Right:
-      return {u, v + d, d, h};
-    case Face::Front:
-      return {u + d, v + d, w, h};
-    case Face::Left:
-      return {u + d + w, v + d, d, h};
-    case Face::Back:
-      return {u + 2 * d + w, v + d, w, h};
-  }
-  return {};
-}
-
-// Whether the texel strip is painted anywhere.
-bool any_painted(const Pixels& skin, int x, int y, int w, int h) {
-  for (int j = y; j < y + h; ++j) {
-    for (int i = x; i < x + w; ++i) {
-      if (skin.alpha(i, j) != 0) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-// On the old layout the left limbs wear the right limbs' texels, mirrored.
-bool borrows_right_limb(Part part, bool old_layout) {
-  return old_layout && (part == Part::LeftArm || part == Part::LeftLeg);
-}
-
 }  // namespace
-
-std::uint8_t Pixels::alpha(int x, int y) const {
-  if (rgba == nullptr || x < 0 || y < 0 || x >= width || y >= height) {
-    return 0;
-  }
-  return rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) +
-              static_cast<std::size_t>(x) * 4 + 3];
-}
-
-bool is_skin_size(int width, int height) {
-  return width == 64 && (height == 64 || height == 32);
-}
-
-ArmStyle detect_arm_style(const Pixels& skin) {
-  if (skin.width != 64 || skin.height != 64) {
-    return ArmStyle::Classic;
-  }
-  // The right arm's back ends at column 53 when slim, 55 when classic; the left arm's at 45 or
-  // 47. Both strips empty: slim.
-  const bool right_strip = any_painted(skin, 54, 20, 2, 12);
-  const bool left_strip = any_painted(skin, 46, 52, 2, 12);
-  return right_strip || left_strip ? ArmStyle::Classic : ArmStyle::Slim;
-}
-
-ArmStyle resolve_arms(SkinArms arms, const Pixels& skin) {
-  switch (arms) {
-    case SkinArms::Classic:
-      return ArmStyle::Classic;
-    case SkinArms::Slim:
-      return ArmStyle::Slim;
-    case SkinArms::FromTexture:
-      break;
-  }
-  return detect_arm_style(skin);
-}
-
-std::optional<TexelRect> face_texels(Part part, Layer layer, Face face, ArmStyle arms,
-                                     bool old_layout) {
-  if (old_layout && layer == Layer::Outer && part != Part::Head) {
-    return std::nullopt;
-  }
-  if (borrows_right_limb(part, old_layout)) {
-    part = part == Part::LeftArm ? Part::RightArm : Part::RightLeg;
-    face = mirrored(face);
-  }
-  Uv uv = layer == Layer::Base ? kParts[static_cast<std::size_t>(part)].base
-                               : kParts[static_cast<std::size_t>(part)].outer;
-  if (is_arm(part) && arms == ArmStyle::Slim) {
-    uv.w = 3;
-  }
-  return rect_of(uv, face);
-}
 
 struct Model::Box {
   float x0, x1, y0, y1, z0, z1;
@@ -163,7 +58,7 @@ Model::Model(const Pose& pose, const Rect& target, const Options& options) : opt
 Model::Box Model::box(Part part, Layer layer) const {
   const PartShape& shape = kParts[static_cast<std::size_t>(part)];
   Box b{shape.x0, shape.x1, shape.y0, shape.y1, shape.z0, shape.z1};
-  if (is_arm(part) && options_.arms == ArmStyle::Slim) {
+  if (engine::skin::is_arm(part) && options_.arms == ArmStyle::Slim) {
     // A slim arm keeps to the shoulder: it loses its outer unit.
     if (part == Part::RightArm) {
       b.x0 += 1.0f;
@@ -228,7 +123,7 @@ bool Model::faces_viewer(Part part, Layer layer, Face face) const {
 
 Mesh Model::build(const Pixels& skin) const {
   Mesh mesh;
-  if (skin.rgba == nullptr || !is_skin_size(skin.width, skin.height)) {
+  if (skin.rgba == nullptr || !engine::skin::is_skin_size(skin.width, skin.height)) {
     return mesh;
   }
   const bool old_layout = skin.height == 32;
@@ -257,9 +152,9 @@ Mesh Model::build(const Pixels& skin) const {
         continue;
       }
       const Box b = box(part, layer);
-      const bool mirror = borrows_right_limb(part, old_layout);
+      const bool mirror = engine::skin::borrows_right_limb(part, old_layout);
       for (const Face face : kFaces) {
-        const auto texels = face_texels(part, layer, face, options_.arms, old_layout);
+        const auto texels = engine::skin::face_texels(part, layer, face, options_.arms, old_layout);
         if (!texels || !faces_viewer(part, layer, face)) {
           continue;
         }

@@ -1,5 +1,5 @@
 // The game's humanoid character as triangles: six boxes (head, body, arms, legs) whose faces are
-// cut from the standard 64x64 skin layout (or the old 64x32 one), the second layer as a slightly
+// cut from the skin texture (engine/skin/skin_texture.hpp), the second layer as a slightly
 // larger shell, seen through a simple perspective camera and sorted back to front. Pure
 // geometry: no SDL here, the renderer hands the mesh to SDL_RenderGeometry.
 #pragma once
@@ -9,50 +9,19 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/elements.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/layout.hpp"
+#include "engine/skin/skin_texture.hpp"
 
 namespace engine::render::skin {
 
-enum class ArmStyle { Classic, Slim };  // 4-pixel or 3-pixel arms
-enum class Part { Head, Body, RightArm, LeftArm, RightLeg, LeftLeg };
-enum class Face { Top, Bottom, Right, Front, Left, Back };
-enum class Layer { Base, Outer };
-
-inline constexpr int kPartCount = 6;
-
-// A skin's pixels: RGBA, 4 bytes a pixel, `pitch` bytes a row.
-struct Pixels {
-  const std::uint8_t* rgba = nullptr;
-  int width = 0;
-  int height = 0;
-  int pitch = 0;
-
-  // Alpha of the pixel, 0 outside the picture.
-  std::uint8_t alpha(int x, int y) const;
-};
-
-// Whether the texture has the layout of a skin: 64 wide and 64 (or, old style, 32) high.
-bool is_skin_size(int width, int height);
-
-// A slim skin leaves unpainted (fully transparent) the strips that only 4-pixel arms use: the
-// last two columns of each arm's back and, on the 64x64 layout, of both arms. Anything painted
-// there, or the old 64x32 layout, means classic arms.
-ArmStyle detect_arm_style(const Pixels& skin);
-ArmStyle resolve_arms(SkinArms arms, const Pixels& skin);
-
-// A face's rectangle in the texture, in texels; nothing where the layout has none (the second
-// layer of the old 64x32 layout, but for the hat). On the old layout the left limbs wear the
-// right limbs' texels, mirrored.
-struct TexelRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-};
-std::optional<TexelRect> face_texels(Part part, Layer layer, Face face, ArmStyle arms,
-                                     bool old_layout = false);
+// The texture's format, as the model reads it.
+using engine::skin::ArmStyle;
+using engine::skin::Face;
+using engine::skin::kPartCount;
+using engine::skin::Layer;
+using engine::skin::Part;
+using engine::skin::Pixels;
 
 struct Pose {
   float yaw_degrees = 0.0f;    // as SkinView::yaw

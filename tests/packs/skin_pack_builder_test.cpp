@@ -110,8 +110,7 @@ TEST(SkinPackBuilder, builds_a_pack_the_library_reads_with_the_geometry_of_the_s
               "skinpack.Skin_knight=Knight\nskin.Skin_knight." + tag + "=Knight\n");
     EXPECT_EQ(back.text("texts/ru_RU.lang"),
               "skinpack.Skin_knight=Рыцарь\nskin.Skin_knight." + tag + "=Рыцарь\n");
-    EXPECT_EQ(nlohmann::json::parse(back.text("texts/languages.json")),
-              nlohmann::json::parse(R"(["en_US", "ru_RU", "ar_SA"])"));
+    EXPECT_EQ(back.text("texts/languages.json"), "[\"en_US\",\"ru_RU\",\"ar_SA\"]\n");
   }
 }
 
@@ -167,6 +166,9 @@ TEST(SkinPackBuilder, refuses_what_is_no_skin_and_leaves_an_earlier_pack_in_plac
                               reinterpret_cast<const std::byte*>(not_png.data()) + not_png.size()),
        "knight", "Knight", "is not a PNG picture"});
   cases.push_back({"not a skin's size", picture, "knight", "Knight", "a skin is 64x64"});
+  cases.push_back({"a PNG cut short",
+                   std::vector<std::byte>(knight.begin(), knight.begin() + knight.size() / 2),
+                   "knight", "Knight", "is not a PNG picture (the file ends early"});
   cases.push_back({"a key with a space", knight, "the knight", "Knight", "the skin key"});
   cases.push_back(
       {"a name over two lines", knight, "knight", "Knight\nskin.x=y", "must be one line"});

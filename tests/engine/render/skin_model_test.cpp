@@ -102,7 +102,7 @@ Texture face_texture(ArmStyle arms, bool outer_layer = true) {
       }
       for (const Face face : kFaces) {
         const auto part = static_cast<Part>(p);
-        const auto r = skin::face_texels(part, layer, face, arms);
+        const auto r = engine::skin::face_texels(part, layer, face, arms);
         for (int j = 0; j < r->h; ++j) {
           for (int i = 0; i < r->w; ++i) {
             t.set(r->x + i, r->y + j,
@@ -280,7 +280,8 @@ TEST_F(SkinDrawing, slim_arms_are_a_texel_narrower_on_the_outside) {
 TEST_F(SkinDrawing, the_second_layer_covers_the_first_and_lets_it_through_where_clear) {
   Texture texture = face_texture(ArmStyle::Classic, true);
   // The jacket's front half transparent, the sleeves' fronts clear.
-  const auto jacket = skin::face_texels(Part::Body, Layer::Outer, Face::Front, ArmStyle::Classic);
+  const auto jacket =
+      engine::skin::face_texels(Part::Body, Layer::Outer, Face::Front, ArmStyle::Classic);
   for (int j = 0; j < jacket->h; ++j) {
     for (int i = 0; i < jacket->w; ++i) {
       auto* px =
@@ -289,7 +290,7 @@ TEST_F(SkinDrawing, the_second_layer_covers_the_first_and_lets_it_through_where_
     }
   }
   for (const Part arm : {Part::RightArm, Part::LeftArm}) {
-    const auto r = skin::face_texels(arm, Layer::Outer, Face::Front, ArmStyle::Classic);
+    const auto r = engine::skin::face_texels(arm, Layer::Outer, Face::Front, ArmStyle::Classic);
     texture.clear(r->x, r->y, r->w, r->h);
   }
   for (const View& view : {views()[0], views()[1]}) {
@@ -359,30 +360,33 @@ TEST(SkinArms, the_packaged_skins_are_classic_and_slim_skins_are_told_apart) {
   for (int n = 1; n <= 5; ++n) {
     SCOPED_TRACE("skin" + std::to_string(n) + ".png");
     const Texture t = load(ADDON_PACKAGE_DIR "/assets/skin" + std::to_string(n) + ".png");
-    EXPECT_EQ(skin::detect_arm_style(t.pixels()), ArmStyle::Classic);
+    EXPECT_EQ(engine::skin::detect_arm_style(t.pixels()), ArmStyle::Classic);
   }
   // A packaged skin repainted slim (the strips a 3-pixel arm leaves are cleared), and a skin
   // painted slim from the start.
   Texture knight = load(ADDON_PACKAGE_DIR "/assets/skin1.png");
   knight.clear(54, 20, 2, 12);
   knight.clear(46, 52, 2, 12);
-  EXPECT_EQ(skin::detect_arm_style(knight.pixels()), ArmStyle::Slim);
-  EXPECT_EQ(skin::detect_arm_style(face_texture(ArmStyle::Slim).pixels()), ArmStyle::Slim);
-  EXPECT_EQ(skin::detect_arm_style(face_texture(ArmStyle::Classic).pixels()), ArmStyle::Classic);
+  EXPECT_EQ(engine::skin::detect_arm_style(knight.pixels()), ArmStyle::Slim);
+  EXPECT_EQ(engine::skin::detect_arm_style(face_texture(ArmStyle::Slim).pixels()), ArmStyle::Slim);
+  EXPECT_EQ(engine::skin::detect_arm_style(face_texture(ArmStyle::Classic).pixels()),
+            ArmStyle::Classic);
 
   // One painted texel in either strip is a classic arm's back.
   Texture almost = face_texture(ArmStyle::Slim);
   almost.set(47, 63, {10, 10, 10, 255});
-  EXPECT_EQ(skin::detect_arm_style(almost.pixels()), ArmStyle::Classic);
+  EXPECT_EQ(engine::skin::detect_arm_style(almost.pixels()), ArmStyle::Classic);
   // The old 64x32 layout has only classic arms.
   Texture old;
   old.height = 32;
   old.rgba.resize(64 * 32 * 4);
-  EXPECT_EQ(skin::detect_arm_style(old.pixels()), ArmStyle::Classic);
+  EXPECT_EQ(engine::skin::detect_arm_style(old.pixels()), ArmStyle::Classic);
   // A fixed choice overrides the texture.
-  EXPECT_EQ(skin::resolve_arms(engine::SkinArms::Classic, knight.pixels()), ArmStyle::Classic);
-  EXPECT_EQ(skin::resolve_arms(engine::SkinArms::Slim, face_texture(ArmStyle::Classic).pixels()),
-            ArmStyle::Slim);
+  EXPECT_EQ(engine::skin::resolve_arms(engine::SkinArms::Classic, knight.pixels()),
+            ArmStyle::Classic);
+  EXPECT_EQ(
+      engine::skin::resolve_arms(engine::SkinArms::Slim, face_texture(ArmStyle::Classic).pixels()),
+      ArmStyle::Slim);
 }
 
 }  // namespace
