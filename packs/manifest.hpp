@@ -19,7 +19,17 @@ struct Version {
   std::array<std::uint32_t, 3> parts{0, 0, 0};
 
   std::string to_string() const;
-  auto operator<=>(const Version&) const = default;
+  bool operator==(const Version&) const = default;
+  // Written out: a defaulted one needs std::array's <=>, which libc++ 13 (the browser build's)
+  // lacks.
+  std::strong_ordering operator<=>(const Version& other) const {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (parts[i] != other.parts[i]) {
+        return parts[i] <=> other.parts[i];
+      }
+    }
+    return std::strong_ordering::equal;
+  }
 };
 
 // What a pack is to the game, decided by its modules; it picks the folder it goes into.
