@@ -29,8 +29,8 @@ bool read_double(std::string_view word, double& value) {
   return !word.empty() && ec == std::errc() && stop == end && std::isfinite(value);
 #else
   const std::string_view digits = word.starts_with('-') ? word.substr(1) : word;
-  if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) != 0 ||
-                          digits.front() == '.') ||
+  if (digits.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(digits.front())) != 0 || digits.front() == '.') ||
       digits.find_first_of("xX") != std::string_view::npos) {
     return false;
   }

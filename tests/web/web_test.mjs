@@ -55,27 +55,33 @@ test('start_up_reaches_the_home_screen_through_the_consent_form', async () => {
 test('every_screen_is_reached_by_taps_at_its_objects', async () => {
   await withApp({}, async (app) => {
     await app.toHome();
-    await app.tap('btnAddons');
-    await app.waitShown('s3');
-    await app.tap('btnMod2');
-    // Every second gated switch shows an interstitial first; its close button comes after
-    // the countdown.
-    await app.waitShown('advert');
-    await app.tap('advert_close', 10000);
-    await app.waitHidden('advert', 10000);
-    await app.tap('advert_close').catch(() => {});
-    await app.waitShown('s9');
-    await app.tap('btnMoreS9');
-    await app.waitShown('s10');
-    await app.tap('btnBackS10');
-    await app.tap('btnDownload');
-    await app.waitShown('s14');
-    await app.tap('btnBackS14').catch(async () => app.page.keyboard.press('Escape'));
-    await app.waitShown('s9');
-    // The browser's Back is the back key.
+    const steps = [
+      ['btnAddons', 's3'],
+      // Every second gated switch shows an interstitial first, closable after its countdown.
+      ['btnMod2', 'advert'], ['advert_close', 's9'],
+      ['btnMoreS9', 's10'], ['btnBackS10', 's9'],
+      ['btnDownload', 's14'], ['btnInstallNow', 's11'],
+    ];
+    for (const [control, screen] of steps) {
+      await app.tap(control, 10000);
+      await app.waitShown(screen, 10000);
+    }
+    // The back key, from the browser's Back and from Escape, shows the home screen.
     await app.page.goBack();
-    await app.waitLine(/./);
-    await app.waitShown('s3', 10000).catch(() => app.waitShown('s2'));
+    await app.waitShown('s2');
+    await app.waitHidden('s11');
+    const skins = [['btnSkins', 's4'], ['btnNextSkin1', 's5'], ['btnNextSkin2', 's6'],
+                   ['btnNextSkin3', 's7'], ['btnNextSkin4', 's8'], ['btnPreviewSkin5', 's13']];
+    for (const [control, screen] of skins) {
+      await app.tap(control, 10000);
+      if (await app.rect('advert_close')) {
+        await app.tap('advert_close', 10000);
+      }
+      await app.waitShown(screen, 10000);
+    }
+    await app.page.keyboard.press('Escape');
+    await app.waitShown('s2');
+    await app.waitHidden('s13');
   });
 });
 
@@ -183,45 +189,41 @@ test('the_consent_answer_is_remembered_across_a_reload', async () => {
   }
 });
 
-test('arabic_follows_the_browser_language', async () => {
-  await withApp({ locale: 'ar-EG' }, async (app) => {
-    await app.waitShown('consent_dialog', 30000);
-    await app.toHome();
-    await app.tap('btnShare');
-    await app.waitLine(/CALL share /);
-    const title = app.lines.find((l) => /CALL share /.test(l));
-    assert.match(title, /[\u0600-\u06FF]/, 'the share was not in Arabic');
-  });
-});
+// The same software renderer draws the headless host's screenshots, with the same FreeType,
+// HarfBuzz and FriBidi: the canvas matches them within 4 of 255 in each channel (SDL's native
+// blitters blend with SIMD, WebAssembly's with the plain C paths, which round differently), but
+// for the advert banner that the web host draws over the scene (masked). Arabic comes from the
+// browser's language alone: the Arabic screens match the tour's Arabic screenshots.
+const kTolerance = 4;
 
-// The same software renderer draws the headless host's screenshots: the canvas must match
-// them but for the advert banner the web host draws over the scene (masked) and at most a few
-// pixels of antialiased edges that differ by a step or two of rounding.
-test('screens_match_the_headless_hosts_screenshots', async (t) => {
-  if (!process.env.ADDON_HEADLESS && !exists(headless)) {
+test('screens_match_the_headless_hosts_screenshots_in_english_and_arabic', async (t) => {
+  if (!exists(headless)) {
     t.skip('no addon_headless to take the screenshots');
     return;
   }
   const shots = mkdtempSync(join(tmpdir(), 'addon-web-shots-'));
   try {
-    execFileSync(headless, ['--scene', '2', '--screenshots', shots, join(source, 'tests/flows/tour.flow')],
-                 { stdio: 'ignore' });
-    await withApp({}, async (app) => {
-      const screens = [['s2', 'en_s02_home.png', async () => app.toHome()],
-                       ['s3', 'en_s03_addons.png', async () => app.tap('btnAddons')]];
-      for (const [object, file, reach] of screens) {
-        await reach();
-        await app.waitShown(object);
-        await app.page.waitForTimeout(300);
-        const banner = await app.rect('banner');
-        const web = await app.pixels();
-        const native = decodePng(readFileSync(join(shots, file)));
-        const result = compareImages(web, native, banner ? scaled(banner, 3) : null);
-        assert.ok(result.different <= result.compared * 0.002,
-                  `${file}: ${result.different} of ${result.compared} pixels differ by more than ` +
-                  `${result.tolerance} (largest ${result.largest})`);
-      }
-    });
+    execFileSync(headless, ['--scene', '2', '--screenshots', shots,
+                            join(source, 'tests/flows/tour.flow')], { stdio: 'ignore' });
+    for (const [language, locale] of [['en', 'en-US'], ['ar', 'ar-EG']]) {
+      await withApp({ locale }, async (app) => {
+        const screens = [['s2', 's02_home', async () => app.toHome()],
+                         ['s3', 's03_addons', async () => app.tap('btnAddons')]];
+        for (const [object, name, reach] of screens) {
+          await reach();
+          await app.waitShown(object);
+          await app.page.waitForTimeout(300);
+          const banner = await app.rect('banner');
+          const web = await app.pixels();
+          const file = `${language}_${name}.png`;
+          const native = decodePng(readFileSync(join(shots, file)));
+          const result = compareImages(web, native, banner ? scaled(banner, 3) : null, kTolerance);
+          assert.equal(result.different, 0,
+                       `${file}: ${result.different} of ${result.compared} pixels differ by more ` +
+                       `than ${kTolerance} (largest ${result.largest})`);
+        }
+      });
+    }
   } finally {
     rmSync(shots, { recursive: true, force: true });
   }
