@@ -259,8 +259,11 @@ std::string Version::to_string() const {
 }
 
 std::strong_ordering Version::operator<=>(const Version& other) const {
-  if (const auto numbers = parts <=> other.parts; numbers != 0) {
-    return numbers;
+  // Part by part, written out: std::array's <=> is missing from libc++ 13 (the browser build's).
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i] != other.parts[i]) {
+      return parts[i] <=> other.parts[i];
+    }
   }
   if (pre_release.empty() || other.pre_release.empty()) {
     // A release is newer than any of its pre-releases.

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -13,6 +14,27 @@ namespace {
 // Fixed notation is used for decimal exponents strictly between these.
 constexpr int kLowestFixedExponent = -4;
 constexpr int kHighestFixedExponent = 14;
+
+// "-d.ddde+XX" with the fewest digits that read back as `value`. A standard library without
+// floating-point to_chars (libc++ before 14, the browser build's) gets them from printf, trying
+// each precision in turn.
+std::string shortest_scientific(double value) {
+  char buffer[64];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  return std::string(buffer, static_cast<std::size_t>(result.ptr - buffer));
+#else
+  for (int precision = 0; precision < 17; ++precision) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision, value);
+    if (std::strtod(buffer, nullptr) == value) {
+      return buffer;
+    }
+  }
+  std::snprintf(buffer, sizeof buffer, "%.16e", value);
+  return buffer;
+#endif
+}
 
 }  // namespace
 
@@ -25,10 +47,8 @@ std::string default_decimal_text(double value) {
   }
 
   // "-d.ddde+XX": the shortest digits that read back as `value`, and their exponent.
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::string scientific = shortest_scientific(value);
+  const std::string_view text(scientific);
   const bool negative = text.front() == '-';
   const std::size_t e_at = text.find('e');
   std::string digits;

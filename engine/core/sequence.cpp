@@ -253,7 +253,7 @@ void Scheduler::finish(std::uint32_t slot) {
     return;
   }
   const TaskId id = id_of(slot);
-  const Sequence::Handle handle = task.handle;
+  Sequence::Handle handle = task.handle;  // not const: libc++ 13's destroy() is not const
   const Component* owner = task.owner;
   // A stopped wait_until releases its predicate, and what the predicate holds, here too.
   const std::function<bool()> predicate = std::move(predicates_[slot]);

@@ -92,6 +92,7 @@ std::string write_error(const std::string& target, int error_number) {
   return "cannot write " + target + ": " + system_error_text(error_number);
 }
 
+#if !defined(__EMSCRIPTEN__)
 // copy_file_range also answers 0 for files whose size the system does not know (some special
 // files), so 0 is taken as the end only where the offset has reached a regular file's size.
 bool at_end_of_regular_file(int fd) {
@@ -102,6 +103,7 @@ bool at_end_of_regular_file(int fd) {
   const off_t offset = ::lseek(fd, 0, SEEK_CUR);
   return offset >= 0 && offset >= info.st_size;
 }
+#endif
 
 }  // namespace
 
@@ -321,6 +323,9 @@ void AtomicFileWriter::start_writeback(std::size_t last_bytes) {
   if (durability_ != Durability::Synced || last_bytes == 0) {
     return;
   }
+#if defined(__EMSCRIPTEN__)
+  return;  // the browser build's files are in memory until the page stores them
+#endif
   // The device starts on what was just written while the copy goes on, so the sync before the
   // rename waits only for the tail instead of the whole file (the order cp + sync would pay).
   // It starts the writing and waits for nothing; a failure here shows at that sync.
@@ -338,6 +343,7 @@ AtomicFileWriter::CopyStep AtomicFileWriter::write_from(int source_fd,
   if (max_bytes == 0) {
     return {};
   }
+#if !defined(__EMSCRIPTEN__)  // the browser build's C library has no copy_file_range
   while (kernel_copy_) {
     const ssize_t n = ::copy_file_range(source_fd, nullptr, fd_, nullptr, max_bytes, 0);
     if (n > 0) {
@@ -357,6 +363,7 @@ AtomicFileWriter::CopyStep AtomicFileWriter::write_from(int source_fd,
     // of the source: plain reads and writes from here on say which it was.
     kernel_copy_ = false;
   }
+#endif
   if (!buffer_) {
     buffer_ = std::make_unique<std::byte[]>(kCopyBufferBytes);
   }

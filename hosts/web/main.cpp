@@ -1,0 +1,77 @@
+// The web host's entry point. The page preloads the packaged assets under /assets and reads the
+// private data folder (/data) back from IndexedDB before main() runs (web_page.js); main() makes
+// the host and hands the loop to the browser, and returns while the page keeps running.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "hosts/desktop/locale.hpp"
+#include "hosts/web/web_host.hpp"
+
+namespace {
+
+std::unique_ptr<web::WebHost> host;
+
+}  // namespace
+
+extern "C" {
+
+// The browser's Back, from the page.
+EMSCRIPTEN_KEEPALIVE void web_back() {
+  if (host) {
+    host->back();
+  }
+}
+
+// For the page's tests: where a shown object is, in CSS pixels ("x y w h"), or "".
+EMSCRIPTEN_KEEPALIVE const char* web_object_rect(const char* name) {
+  static std::string rect;
+  rect = host ? host->object_rect(name) : std::string();
+  return rect.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double web_frames() {
+  return host ? static_cast<double>(host->frames()) : 0;
+}
+
+}  // extern "C"
+
+int main() {
+  // SDL reads navigator.languages for its preferred locales: the phone's system language.
+  const std::string language = desktop::desktop_language();
+  // The first scene: the splashes (0), or another build index from the address's "?scene=N",
+  // as the desktop's --scene.
+  const int scene = EM_ASM_INT({
+    var m = /[?&]scene=([0-9]{
+      1, 3})(&|$)/.exec(location.search);
+    return m ? Number(m[1]) : 0;
+  });
+  try {
+    host = std::make_unique<web::WebHost>(web::WebSettings{.language = language,
+                                                           .assets = "/assets",
+                                                           .data = "/data",
+                                                           .gallery = "/gallery",
+                                                           .first_scene = scene},
+                                          std::cout);
+    host->start();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "web: %s\n", e.what());
+    EM_ASM(
+        {
+          if (Module.addon.onFailure)
+            Module.addon.onFailure(UTF8ToString($0));
+        },
+        e.what());
+    return 1;
+  }
+  EM_ASM({
+    Module.addon.watchBack(function() { Module._web_back(); });
+    if (Module.addon.onStarted)
+      Module.addon.onStarted();
+  });
+  return 0;
+}

@@ -1,0 +1,534 @@
+// The web host's canvas, event handling and loop on the browser's animation frame.
+#include "hosts/web/web_host.hpp"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+
+#include "build_settings.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/sdl_handles.hpp"
+#include "hosts/desktop/hand_offs.hpp"
+#include "hosts/desktop/services.hpp"
+#include "platform/services.hpp"
+#include "sdk/gallery/gallery_stand_in.hpp"
+
+namespace web {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// The canvas's size in CSS pixels times devicePixelRatio: the screen's resolution.
+std::pair<int, int> canvas_pixels() {
+  double css_w = 0;
+  double css_h = 0;
+  emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  return {std::max(1, static_cast<int>(std::lround(css_w * ratio))),
+          std::max(1, static_cast<int>(std::lround(css_h * ratio)))};
+}
+
+template <typename Sheet>
+bool to_sheet(Sheet& sheet, WebHost::PointerStep step, engine::Vec2 canvas_point) {
+  switch (step) {
+    case WebHost::PointerStep::Press:
+      return sheet.press(canvas_point);
+    case WebHost::PointerStep::Move:
+      sheet.move(canvas_point);
+      return sheet.is_open();
+    case WebHost::PointerStep::Release:
+      return sheet.release(canvas_point);
+  }
+  return false;
+}
+
+template <typename Sheet>
+void draw_sheet(const Sheet& sheet, engine::Engine& engine, engine::render::Renderer& renderer) {
+  if (!sheet.is_open()) {
+    return;
+  }
+  const auto picture = sheet.picture();
+  engine::Scene layer(engine, -1);  // never loaded: only drawn
+  add_to_layer(picture, layer);
+  engine::render::DrawState state;
+  const auto pressed = sheet.pressed();
+  for (const auto& part : picture) {
+    if (pressed != decltype(pressed)::None && part.control == pressed) {
+      state.pressed = layer.find(part.name);
+      break;
+    }
+  }
+  renderer.draw_over(layer, state);
+}
+
+std::string js_string(char* owned) {
+  std::string text = owned ? owned : "";
+  std::free(owned);
+  return text;
+}
+
+// The page's hand-offs (web_page.js); the texts they return are errors, empty when none.
+EM_JS(char*, js_download, (const char* path, const char* name, const char* type), {
+  return allocateUTF8(
+      Module.addon.downloadFile(UTF8ToString(path), UTF8ToString(name), UTF8ToString(type)));
+});
+EM_JS(char*, js_save_picture, (const char* path, const char* name),
+      { return allocateUTF8(Module.addon.savePicture(UTF8ToString(path), UTF8ToString(name))); });
+EM_JS(char*, js_copy, (const char* text),
+      { return allocateUTF8(Module.addon.copy(UTF8ToString(text))); });
+
+std::string page_download(const std::string& path, const std::string& name,
+                          const std::string& type) {
+  return js_string(js_download(path.c_str(), name.c_str(), type.c_str()));
+}
+
+std::string page_save_picture(const std::string& path, const std::string& name) {
+  return js_string(js_save_picture(path.c_str(), name.c_str()));
+}
+
+bool page_share(const std::string& title, const std::string& text) {
+  return EM_ASM_INT({ return Module.addon.share(UTF8ToString($0), UTF8ToString($1)) ? 1 : 0; },
+                    title.c_str(), text.c_str()) != 0;
+}
+
+engine::Result<void> page_clipboard(const std::string& text) {
+  const std::string error = js_string(js_copy(text.c_str()));
+  if (!error.empty()) {
+    return engine::make_error(error);
+  }
+  return {};
+}
+
+void page_open_tab(const std::string& url) {
+  EM_ASM({ Module.addon.openTab(UTF8ToString($0)); }, url.c_str());
+}
+
+// A downloaded add-on is opened by its name's extension (.mcpack, .mcaddon), which the game
+// registers on phones and computers; the bytes go as they are.
+constexpr const char* kDownloadType = "application/octet-stream";
+
+}  // namespace
+
+int wake_on_event(void* host, SDL_Event* /*event*/) {
+  static_cast<WebHost*>(host)->wake();
+  return 0;
+}
+
+struct WebHost::Sdl {
+  bool video = false;
+  engine::render::WindowPtr window;
+  engine::render::RendererPtr renderer;
+  std::unique_ptr<engine::render::Renderer> scene_renderer;
+
+  ~Sdl() {
+    scene_renderer.reset();
+    renderer.reset();
+    window.reset();
+    if (video) {
+      SDL_Quit();
+    }
+  }
+};
+
+WebHost::WebHost(WebSettings settings, std::ostream& out)
+    : settings_(std::move(settings)),
+      out_(out),
+      sdl_(std::make_unique<Sdl>()),
+      share_sheet_(page_clipboard) {
+  run_ = std::make_unique<hosts::AppRun>(hosts::RunParts{
+      .executor = executor_,
+      .clock = [this] { return clock_now(); },
+      .scenes = hosts::SceneSet::AppAndSmoke,
+      .records = &records_,
+  });
+  if (!run_->scenes().find(settings_.first_scene)) {
+    throw std::runtime_error("scene " + std::to_string(settings_.first_scene) +
+                             " is not registered");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  }
+  sdl_->video = true;
+  // The canvas keeps the size the page's CSS gives it; its pixels are that size times
+  // devicePixelRatio, drawn by the same software renderer as the headless host's screenshots.
+  const auto [width, height] = canvas_pixels();
+  sdl_->window.reset(
+      SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0));
+  if (!sdl_->window) {
+    throw std::runtime_error(std::string("cannot use the canvas: ") + SDL_GetError());
+  }
+  sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!sdl_->renderer) {
+    throw std::runtime_error(std::string("cannot draw on the canvas: ") + SDL_GetError());
+  }
+  sdl_->scene_renderer =
+      std::make_unique<engine::render::Renderer>(sdl_->renderer.get(), settings_.assets);
+
+  device_ = std::make_unique<desktop::DesktopDevice>(desktop::DesktopDevice::Settings{
+      settings_.language, build_settings::kPackageId, platform::RuntimePlatform::Android,
+      settings_.assets, settings_.data});
+  device_->resolution = [this] {
+    const auto vp = viewport();
+    return platform::Resolution{vp.width(), vp.height()};
+  };
+  device_->on_call = [this](const std::string& what, const std::string& details) {
+    print("CALL", details.empty() ? what : what + " " + details);
+  };
+  // A store link opens as the store's web page, every link in a new tab.
+  device_->url_opener = [](const std::string& url) { page_open_tab(desktop::web_page_for(url)); };
+
+  share_sheet_.on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
+  download_sheet_.on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
+  // The desktop's services find the gallery as the XDG pictures folder.
+  setenv("XDG_PICTURES_DIR", settings_.gallery.c_str(), 1);
+  desktop::install_services(
+      *run_, *device_, [this](const std::string& path) { return hand_off(path); },
+      {.data_folder = settings_.data,
+       .share_sheet = [this](const std::string& text,
+                             const std::string& title) { share(text, title); },
+       .consent_zone = platform::ConsentZone::GDPR,
+       .preference_folder = settings_.data});
+  hosts::StandIns& stand_ins = *run_->stand_ins();
+  if (sdk::GalleryStandIn* gallery = stand_ins.gallery()) {
+    gallery->on_call = [this](const sdk::GalleryCall& call) {
+      if (call.status == platform::GalleryStatus::Granted && !call.path.empty()) {
+        picture_saved(call.path);
+      }
+    };
+  }
+  overlay_ = std::make_unique<desktop::Overlay>(engine(), &stand_ins.ads(), &stand_ins.consent());
+  overlay_->on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
+  start_ms_ = emscripten_get_now();
+  SDL_AddEventWatch(wake_on_event, this);
+}
+
+WebHost::~WebHost() {
+  SDL_DelEventWatch(wake_on_event, this);
+  overlay_.reset();
+  run_.reset();
+}
+
+engine::Result<void> WebHost::hand_off(const std::string& path) {
+  // The content opener's hand-off, as a browser makes it: the file downloaded under its
+  // packaged name, which the phone or computer opens with the game.
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (const std::string error = page_download(path, name, kDownloadType); !error.empty()) {
+    return engine::make_error(error);
+  }
+  print("CALL", "download " + name);
+  download_sheet_.show(device_->system_language(), name);
+  redraw_ = true;
+  wake();
+  return {};
+}
+
+void WebHost::share(const std::string& text, const std::string& title) {
+  print("CALL", "share \"" + title + "\" \"" + text + "\"");
+  if (page_share(title, text)) {
+    return;  // the browser's own share sheet
+  }
+  share_sheet_.open(text, title);
+  redraw_ = true;
+  wake();
+}
+
+void WebHost::picture_saved(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (const std::string error = page_save_picture(path, name); !error.empty()) {
+    engine::log::error("web: " + error);
+    return;
+  }
+  print("CALL", "picture " + name);
+}
+
+void WebHost::print(const std::string& kind, const std::string& text) {
+  records_.write(kind, text);
+}
+
+engine::Ticks WebHost::clock_now() const {
+  return static_cast<engine::Ticks>((emscripten_get_now() - start_ms_) * 1000.0);
+}
+
+engine::render::Viewport WebHost::viewport() const {
+  return sdl_->scene_renderer->viewport();
+}
+
+engine::Vec2 WebHost::to_target(float x, float y) const {
+  // SDL gives mouse positions in the window's units, which are the canvas's pixels here.
+  return {x, y};
+}
+
+desktop::FramePacer::State WebHost::pacer_state() {
+  return {engine().next_wake(), input_pending_,
+          engine().scheduler().has_conditional_waits() || executor_.pending() > 0, false};
+}
+
+void WebHost::pointer(PointerStep step, engine::Vec2 point) {
+  engine::Scene* scene = engine().scene();
+  const auto vp = viewport();
+  const engine::Vec2 canvas_point = vp.to_canvas(point);
+  bool sheet = false;
+  if (download_sheet_.is_open()) {
+    sheet = to_sheet(download_sheet_, step, canvas_point);
+  } else {
+    sheet = to_sheet(share_sheet_, step, canvas_point);
+  }
+  input_pending_ = true;
+  redraw_ = true;
+  if (sheet) {
+    pointer_.cancel();
+    overlay_->cancel();
+    return;
+  }
+  switch (step) {
+    case PointerStep::Press:
+      overlay_->press(pointer_, scene, vp, point, next_input_);
+      break;
+    case PointerStep::Move:
+      overlay_->move(pointer_, scene, vp, point, next_input_);
+      break;
+    case PointerStep::Release:
+      overlay_->release(pointer_, scene, vp, point, next_input_);
+      break;
+  }
+}
+
+bool WebHost::pointer_held() const {
+  return pointer_.held() || overlay_->held() || share_sheet_.is_open() || download_sheet_.is_open();
+}
+
+void WebHost::back() {
+  if (!download_sheet_.back_key() && !share_sheet_.back_key() && !overlay_->back_key(viewport())) {
+    next_input_.back_key_down = true;
+  }
+  input_pending_ = true;
+  redraw_ = true;
+  wake();
+}
+
+void WebHost::handle(const SDL_Event& e) {
+  const auto vp = viewport();
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        pointer_.cancel();
+        overlay_->cancel();
+        share_sheet_.cancel();
+        download_sheet_.cancel();
+        finger_ = -1;
+      }
+      redraw_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+        back();
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) {
+        break;  // a touch's mouse event: the finger events take it
+      }
+      if (e.type == SDL_MOUSEMOTION) {
+        if (pointer_held()) {
+          pointer(PointerStep::Move,
+                  to_target(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        }
+      } else if (e.button.button == SDL_BUTTON_LEFT) {
+        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerStep::Press : PointerStep::Release,
+                to_target(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      }
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN && finger_ < 0 && !pointer_held()) {
+        finger_ = id;
+      } else if (id != finger_) {
+        break;  // only the first finger is the primary pointer
+      }
+      const engine::Vec2 p{e.tfinger.x * static_cast<float>(vp.width()),
+                           e.tfinger.y * static_cast<float>(vp.height())};
+      if (e.type == SDL_FINGERDOWN) {
+        pointer(PointerStep::Press, p);
+      } else if (e.type == SDL_FINGERMOTION) {
+        pointer(PointerStep::Move, p);
+      } else {
+        pointer(PointerStep::Release, p);
+        finger_ = -1;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WebHost::run_frame(engine::Ticks now, const desktop::FramePacer::State& state) {
+  const bool eventful = desktop::FramePacer::eventful(now, state);
+  engine().frame(now, std::exchange(next_input_, {}));
+  input_pending_ = false;
+  pacer_.frame_ran(now, eventful);
+  ++frames_;
+  if (engine().take_visible_change() || overlay_->picture(viewport()) != drawn_overlay_) {
+    redraw_ = true;
+  }
+}
+
+void WebHost::draw() {
+  engine::Scene* scene = engine().scene();
+  engine::render::DrawState state;
+  if (scene) {
+    state.pressed = pointer_.pressed_button(*scene);
+  }
+  sdl_->scene_renderer->draw(scene, state);
+  drawn_overlay_ = overlay_->draw(*sdl_->scene_renderer);
+  draw_sheet(share_sheet_, engine(), *sdl_->scene_renderer);
+  draw_sheet(download_sheet_, engine(), *sdl_->scene_renderer);
+  SDL_RenderPresent(sdl_->renderer.get());
+  ++pictures_;
+  EM_ASM(
+      {
+        Module.addon.pictures = $0;
+        if (Module.addon.onPicture)
+          Module.addon.onPicture($0);
+      },
+      static_cast<double>(pictures_));
+  redraw_ = false;
+  overlay_redraw_at_.reset();
+  if (desktop::changes_with_time(overlay_->state(viewport()))) {
+    overlay_redraw_at_ = clock_now() + desktop::kTimedRedrawInterval;
+  }
+}
+
+void WebHost::start() {
+  engine().load_scene_now(settings_.first_scene);
+  emscripten_set_main_loop_arg([](void* host) { static_cast<WebHost*>(host)->tick(); }, this, 0, 0);
+}
+
+void WebHost::wake() {
+  if (timer_ != 0) {
+    emscripten_clear_timeout(timer_);
+    timer_ = 0;
+  }
+  if (paused_) {
+    paused_ = false;
+    emscripten_resume_main_loop();
+  }
+}
+
+void WebHost::tick() {
+  // The canvas follows the page's layout: a resize or a rotation is a new screen size.
+  if (const auto [width, height] = canvas_pixels();
+      width != viewport().width() || height != viewport().height()) {
+    SDL_SetWindowSize(sdl_->window.get(), width, height);
+    redraw_ = true;
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    handle(event);
+  }
+  const engine::Ticks now = clock_now();
+  const desktop::FramePacer::State state = pacer_state();
+  if (pacer_.wait_before_frame(now, state) == 0) {
+    run_frame(now, state);
+  }
+  if (overlay_redraw_at_ && *overlay_redraw_at_ <= now) {
+    redraw_ = true;  // a countdown or a progress bar moved on
+  }
+  if (redraw_) {
+    draw();
+  }
+  schedule();
+}
+
+void WebHost::schedule() {
+  if (redraw_ || input_pending_) {
+    return;
+  }
+  const engine::Ticks now = clock_now();
+  std::optional<engine::Ticks> wait = pacer_.wait_before_frame(now, pacer_state());
+  if (overlay_redraw_at_) {
+    const engine::Ticks until = std::max(*overlay_redraw_at_ - now, engine::Ticks{0});
+    wait = wait ? std::min(*wait, until) : until;
+  }
+  // Within the next animation frame anyway: keep them coming.
+  constexpr engine::Ticks kFrame = engine::kTicksPerSecond / 60;
+  if (wait && *wait <= kFrame) {
+    return;
+  }
+  // Nothing due before a later frame: no frames until then, or until input arrives.
+  emscripten_pause_main_loop();
+  paused_ = true;
+  if (wait) {
+    const double ms = static_cast<double>(*wait) / 1000.0;
+    timer_ = emscripten_set_timeout(
+        [](void* host) {
+          auto* self = static_cast<WebHost*>(host);
+          self->timer_ = 0;
+          self->wake();
+        },
+        ms, this);
+  }
+}
+
+namespace {
+
+// A rectangle on the target in CSS pixels, "x y w h".
+std::string css_rect(float x, float y, float w, float h) {
+  const double ratio = emscripten_get_device_pixel_ratio();
+  return std::to_string(x / ratio) + " " + std::to_string(y / ratio) + " " +
+         std::to_string(w / ratio) + " " + std::to_string(h / ratio);
+}
+
+template <typename Control>
+std::optional<std::string> part_rect(const desktop::Picture<Control>& picture,
+                                     const std::string& name,
+                                     const engine::render::Viewport& viewport) {
+  for (const auto& part : picture) {
+    if (part.name == name) {
+      const engine::Vec2 top_left = viewport.to_target(
+          {part.centre.x - part.size.x / 2.0f, part.centre.y + part.size.y / 2.0f});
+      return css_rect(top_left.x, top_left.y, part.size.x * viewport.scale(),
+                      part.size.y * viewport.scale());
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string WebHost::object_rect(const std::string& name) const {
+  const engine::render::Viewport vp = viewport();
+  // What is drawn over the scene first: the sheets, the SDKs' screens.
+  if (auto r = part_rect(download_sheet_.picture(), name, vp)) {
+    return *r;
+  }
+  if (auto r = part_rect(share_sheet_.picture(), name, vp)) {
+    return *r;
+  }
+  if (auto r = part_rect(overlay_->picture(vp), name, vp)) {
+    return *r;
+  }
+  const engine::Scene* scene = run_->running() ? run_->engine().scene() : nullptr;
+  const engine::ScreenObject* object = scene ? scene->find(name) : nullptr;
+  if (!object || !object->shown()) {
+    return "";
+  }
+  const engine::render::Rect r = engine::render::screen_rect(*object, vp);
+  return css_rect(r.x, r.y, r.w, r.h);
+}
+
+}  // namespace web
