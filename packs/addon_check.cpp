@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "packs/archive.hpp"
+#include "packs/json_text.hpp"
 #include "packs/pack_reader.hpp"
 
 namespace packs {
@@ -27,10 +28,20 @@ Checked<std::unique_ptr<ZipArchive>> open_nested(ZipArchive& outer, const Archiv
                                                  const fs::path& scratch, std::uint64_t budget) {
   const fs::path path = scratch / (".addon-check-" + std::to_string(::getpid()) + "-" +
                                    std::to_string(g_counter.fetch_add(1)) + ".mcpack");
+  const std::string name = fs::path(entry.name).filename().string();
   Pack carrier;
   carrier.archive = &outer;
-  PACKS_TRY(unpack_file(carrier, {entry.name, &entry}, path));
-  const std::string name = fs::path(entry.name).filename().string();
+  Checked<void> unpacked = unpack_file(carrier, {entry.name, &entry}, path);
+  if (!unpacked) {
+    Refusal refusal = unpacked.refusal();
+    if (refusal.reason == Reason::WriteFailed) {
+      // The app's own folder is full or shut, not the game's; the system's words, no path.
+      const std::size_t colon = refusal.detail.rfind(": ");
+      refusal.detail = quote(name) + " could not be unpacked to be checked" +
+                       (colon == std::string::npos ? "" : ": " + refusal.detail.substr(colon + 2));
+    }
+    return refusal;
+  }
   Checked<std::unique_ptr<ZipArchive>> nested =
       ZipArchive::open(path, outer.file() + " > " + name, budget);
   std::error_code ignored;
@@ -75,11 +86,18 @@ Checked<void> check_addon_archive(const fs::path& path, const std::string& file_
   return {};
 }
 
+std::string check_failure_text(const Refusal& refusal) {
+  if (refusal.reason == Reason::WriteFailed) {
+    return "cannot check " + refusal.file + ": " + shown_detail(refusal.detail);
+  }
+  return "cannot install " + refusal.message();
+}
+
 engine::Result<void> PackAddonCheck::check(const std::string& path, const std::string& file_name) {
   const fs::path file(path);
   Checked<void> checked = check_addon_archive(file, file_name, file.parent_path());
   if (!checked) {
-    return engine::make_error("cannot install " + checked.refusal().message());
+    return engine::make_error(check_failure_text(checked.refusal()));
   }
   return {};
 }
