@@ -103,4 +103,19 @@ TEST_F(GameCommands, a_refusal_by_the_check_before_the_hand_off_is_an_import_ref
   }
 }
 
+TEST_F(GameCommands, a_dependency_held_at_a_lower_version_is_imported_and_the_log_says_so) {
+  packs::PackDraft bp = tests::packs::behaviour_draft("Deps", {1, 0, 0});
+  bp.manifest.dependencies[0].version = {{2, 0, 0}};
+  package_as_addon2({bp, tests::packs::resource_draft("Deps", {1, 0, 0})});
+  EXPECT_EQ(run("game present\n"
+                "tap btnOpen\n"
+                "frames 2\n"
+                "expect game-pack behavior \"Deps\" 1.0.0\n"
+                "expect game-pack resource \"Deps\" 1.0.0\n"
+                "expect log \"${AppConfig.FileName2}: \\\"Deps\\\" asks for \\\"Deps\\\" 2.0.0; "
+                "the file holds the older 1.0.0, which the game takes as it is\"\n"),
+            0)
+      << out_.str();
+}
+
 }  // namespace
