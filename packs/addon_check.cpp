@@ -8,6 +8,7 @@
 
 #include "engine/io/files.hpp"
 #include "packs/archive.hpp"
+#include "packs/json_text.hpp"
 #include "packs/pack_reader.hpp"
 
 namespace packs {
@@ -28,9 +29,17 @@ Checked<std::unique_ptr<ZipArchive>> open_nested(ZipArchive& outer, const Archiv
                                                  const fs::path& scratch, std::uint64_t budget) {
   const fs::path path = scratch / (".addon-check-" + std::to_string(::getpid()) + "-" +
                                    std::to_string(g_counter.fetch_add(1)) + ".mcpack");
+  const std::string name = fs::path(entry.name).filename().string();
+  // The app's own folder full or shut is not the game's: the system's words, no path.
+  const auto unpack_failed = [&](const std::string& message) {
+    const std::size_t colon = message.rfind(": ");
+    return Refusal{Reason::WriteFailed, outer.file(),
+                   quote(name) + " could not be unpacked to be checked" +
+                       (colon == std::string::npos ? "" : ": " + message.substr(colon + 2))};
+  };
   auto writer = engine::io::AtomicFileWriter::open(path.string());
   if (!writer) {
-    return Refusal{Reason::WriteFailed, outer.file(), writer.error().message};
+    return unpack_failed(writer.error().message);
   }
   Checked<void> copied =
       outer.stream(entry, [&writer](std::span<const std::byte> chunk) -> Checked<void> {
@@ -41,13 +50,15 @@ Checked<std::unique_ptr<ZipArchive>> open_nested(ZipArchive& outer, const Archiv
       });
   if (!copied) {
     Refusal refusal = copied.refusal();
+    if (refusal.reason == Reason::WriteFailed) {
+      return unpack_failed(refusal.detail);
+    }
     refusal.file = outer.file();
     return refusal;
   }
   if (auto committed = writer.value().commit(); !committed) {
-    return Refusal{Reason::WriteFailed, outer.file(), committed.error().message};
+    return unpack_failed(committed.error().message);
   }
-  const std::string name = fs::path(entry.name).filename().string();
   Checked<std::unique_ptr<ZipArchive>> nested =
       ZipArchive::open(path, outer.file() + " > " + name, budget);
   std::error_code ignored;
@@ -92,11 +103,18 @@ Checked<void> check_addon_archive(const fs::path& path, const std::string& file_
   return {};
 }
 
+std::string check_failure_text(const Refusal& refusal) {
+  if (refusal.reason == Reason::WriteFailed) {
+    return "cannot check " + refusal.file + ": " + shown_detail(refusal.detail);
+  }
+  return "cannot install " + refusal.message();
+}
+
 engine::Result<void> PackAddonCheck::check(const std::string& path, const std::string& file_name) {
   const fs::path file(path);
   Checked<void> checked = check_addon_archive(file, file_name, file.parent_path());
   if (!checked) {
-    return engine::make_error("cannot install " + checked.refusal().message());
+    return engine::make_error(check_failure_text(checked.refusal()));
   }
   return {};
 }

@@ -19,6 +19,10 @@ namespace packs {
 Checked<void> check_addon_archive(const std::filesystem::path& path, const std::string& file_name,
                                   const std::filesystem::path& scratch);
 
+// The check's error line: "cannot install FILE: REASON", or "cannot check FILE: ..." when the
+// app's own folder had no room to unpack a nested pack (nothing is then known against the file).
+std::string check_failure_text(const Refusal& refusal);
+
 class PackAddonCheck final : public platform::AddonCheck {
  public:
   engine::Result<void> check(const std::string& path, const std::string& file_name) override;

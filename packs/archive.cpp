@@ -62,6 +62,7 @@ std::string damage_words(zip_error_t* error) {
     case ZIP_ER_CRC:
       return "its checksum does not match its data";
     case ZIP_ER_NOENT:
+      return "it is not where the archive's index says";
     case ZIP_ER_EOF:
     case ZIP_ER_READ:
       return "its data is cut short";
@@ -142,7 +143,12 @@ Checked<std::unique_ptr<ZipArchive>> ZipArchive::open(const std::filesystem::pat
     if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) {
       return Refusal{Reason::Damaged, file, "it is cut short or its index is broken"};
     }
-    return Refusal{Reason::Damaged, file, libzip_message(code)};
+    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_SEEK) {
+      return Refusal{Reason::Damaged, file, "cannot be read: " + libzip_message(code)};
+    }
+    // Anything else is an index libzip cannot follow: a size of 4 GiB or more declared without
+    // the zip64 record that must then give it, for one (libzip's "No such file").
+    return Refusal{Reason::Damaged, file, "its index is broken"};
   }
   std::unique_ptr<ZipArchive> archive(new ZipArchive(zip, file));
 

@@ -165,7 +165,8 @@ std::string quote(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && characters < kQuoteChars) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+    // A lead byte's length; a stray continuation byte counts alone.
+    std::size_t length = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     length = std::min(length, text.size() - i);
     if (c < 0x20 || c == 0x7F) {
       out += ' ';

@@ -544,8 +544,15 @@ std::string manifest_to_json(const Manifest& m) {
       } else if (!d.module_version.empty()) {
         deps.push_back({{"module_name", d.module_name}, {"version", d.module_version}});
       } else {
-        deps.push_back({{"module_name", d.module_name},
-                        {"version", version_json(d.version, m.format_version)}});
+        // Not as a text, which a module's dependency keeps as written.
+        json version = json::array({d.version.parts[0], d.version.parts[1], d.version.parts[2]});
+        if (!d.version.pre_release.empty()) {
+          version = {{"major", d.version.parts[0]},
+                     {"minor", d.version.parts[1]},
+                     {"patch", d.version.parts[2]},
+                     {"preRelease", d.version.pre_release}};
+        }
+        deps.push_back({{"module_name", d.module_name}, {"version", std::move(version)}});
       }
     }
     doc["dependencies"] = std::move(deps);

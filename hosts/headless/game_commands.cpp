@@ -142,7 +142,7 @@ engine::Result<void> RecordedAddonCheck::check(const std::string& path,
   packs::Checked<void> checked = packs::check_addon_archive(file, file_name, file.parent_path());
   if (!checked) {
     game_.record({checked.refusal(), false});
-    return engine::make_error("cannot install " + checked.refusal().message());
+    return engine::make_error(packs::check_failure_text(checked.refusal()));
   }
   // Passed: the import after the hand-off (if the run has a game folder) says how it ends.
   game_.record({});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/files.hpp"
 #include "tests/packs/pack_fixtures.hpp"
 #include "tests/packs/zip_maker.hpp"
 
@@ -137,6 +138,20 @@ TEST(AddonCheck, refuses_only_archives_that_would_do_harm) {
     EXPECT_EQ(left, std::vector<std::string>{"addon.mcaddon"});
     fs::remove(path);
   }
+}
+
+TEST(AddonCheck, no_room_to_unpack_a_nested_pack_says_so_without_a_path) {
+  tests::packs::TempFolder temp;
+  const fs::path path = temp.path() / "addon.mcaddon";
+  tests::packs::make_zip(path, {{"a.mcpack", zip_bytes(temp.path(), {{"manifest.json", "{}"}})}});
+  engine::io::set_write_fault_folder(temp.path().string());
+  const packs::Checked<void> checked =
+      packs::check_addon_archive(path, "addon.mcaddon", temp.path());
+  engine::io::set_write_fault_folder(std::nullopt);
+  ASSERT_FALSE(checked.ok());
+  EXPECT_EQ(packs::check_failure_text(checked.refusal()),
+            "cannot check addon.mcaddon: \"a.mcpack\" could not be unpacked to be checked: No "
+            "space left on device");
 }
 
 }  // namespace

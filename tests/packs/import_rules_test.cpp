@@ -160,6 +160,13 @@ std::vector<Hostile> hostile_archives() {
          declare_size(p, "big.bin", 0xFFFFFFFEu);
        },
        packs::Reason::TooLarge, "more than"},
+      {"a 4 GiB size declared without its zip64 record",
+       [](const fs::path& p) {
+         tests::packs::make_zip(p, {{"manifest.json", manifest("data")},
+                                    {"big.bin", std::string(100, 'b'), 0100644, false}});
+         declare_size(p, "big.bin", 0xFFFFFFFFu);
+       },
+       packs::Reason::Damaged, "its index is broken"},
       {"an entry declared larger than its data",
        [](const fs::path& p) {
          tests::packs::make_zip(p, {{"manifest.json", manifest("data")},

@@ -133,7 +133,8 @@ TEST(Manifest, reads_format_three_with_semantic_versions_and_comments) {
                  "version": {"major": 1, "minor": 2, "patch": 0}}],
     "dependencies": [
       {"uuid": "b0495c0f-c107-4257-97d3-b7dca1522bca", "version": "1.0.0"},
-      {"module_name": "@minecraft/server", "version": "2.0.0"}
+      {"module_name": "@minecraft/server", "version": "2.0.0"},
+      {"module_name": "@minecraft/server-ui", "version": [1, 2, 0]}
     ],
     "settings": [{"type": "toggle", "name": "glow", "default": true}]
   })",

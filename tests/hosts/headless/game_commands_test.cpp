@@ -11,6 +11,7 @@
 #include "hosts/headless/headless_host.hpp"
 #include "packs/pack_writer.hpp"
 #include "tests/packs/pack_fixtures.hpp"
+#include "tests/packs/zip_maker.hpp"
 
 namespace {
 
@@ -81,6 +82,39 @@ TEST_F(GameCommands, an_installed_pack_is_found_by_kind_name_and_version_and_not
             0)
       << out_.str();
   EXPECT_EQ(out_.str().find("CALL import"), std::string::npos);
+}
+
+TEST_F(GameCommands, a_refusal_by_the_check_before_the_hand_off_is_an_import_refused) {
+  tests::packs::make_zip(assets() / app::AppConfig::FileName2,
+                         {{"manifest.json", "{\"format_version\": 3}"}, {"../../evil", "x"}});
+  // With a game folder or without one: the check refuses before anything is handed over.
+  for (const char* game : {"game present\n", ""}) {
+    SCOPED_TRACE(game);
+    out_.str("");
+    EXPECT_EQ(run(std::string(game) +
+                  "tap btnOpen\n"
+                  "frames 2\n"
+                  "expect not-opened\n"
+                  "expect import-refused \"${AppConfig.FileName2}: it tries to put files outside "
+                  "its own folder (\\\"../../evil\\\")\"\n"),
+              0)
+        << out_.str();
+  }
+}
+
+TEST_F(GameCommands, a_dependency_held_at_a_lower_version_is_imported_and_the_log_says_so) {
+  packs::PackDraft bp = tests::packs::behaviour_draft("Deps", {1, 0, 0});
+  bp.manifest.dependencies[0].version = {{2, 0, 0}};
+  package_as_addon2({bp, tests::packs::resource_draft("Deps", {1, 0, 0})});
+  EXPECT_EQ(run("game present\n"
+                "tap btnOpen\n"
+                "frames 2\n"
+                "expect game-pack behavior \"Deps\" 1.0.0\n"
+                "expect game-pack resource \"Deps\" 1.0.0\n"
+                "expect log \"${AppConfig.FileName2}: \\\"Deps\\\" asks for \\\"Deps\\\" 2.0.0; "
+                "the file holds the older 1.0.0, which the game takes as it is\"\n"),
+            0)
+      << out_.str();
 }
 
 }  // namespace
