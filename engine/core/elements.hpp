@@ -145,10 +145,17 @@ class SkinView : public Element {
   bool lit_ = true;
 };
 
+// What a button does among the screens of a series (the skins): the arrow key that points the
+// way it leads, in the reading direction, presses it.
+enum class ButtonStep { None, Previous, Next };
+
 // A button calls its bound operations, in binding order, when pressed.
 class Button : public Element {
  public:
   using Element::Element;
+
+  ButtonStep step() const { return step_; }
+  void set_step(ButtonStep step) { step_ = step; }
 
   void add_binding(Binding binding) { bindings_.push_back(std::move(binding)); }
   const std::vector<Binding>& bindings() const { return bindings_; }
@@ -156,6 +163,7 @@ class Button : public Element {
 
  private:
   std::vector<Binding> bindings_;
+  ButtonStep step_ = ButtonStep::None;
 };
 
 }  // namespace engine

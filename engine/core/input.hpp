@@ -27,6 +27,17 @@ struct CallEvent {
 };
 using InputEvent = std::variant<TapEvent, DragEvent, CallEvent>;
 
+// The keys the app answers besides the back key: Tab and Shift-Tab move the keyboard focus,
+// Enter and Space press the focused button, the arrows move along a row (or step to the
+// previous or next screen where a button says so), Escape is the back key.
+enum class Key { Tab, Enter, Space, Left, Right, Up, Down, Escape };
+
+struct KeyPress {
+  Key key = Key::Tab;
+  bool shift = false;
+  friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
 struct FrameInput {
   std::vector<InputEvent> events;
   bool back_key_down = false;

@@ -66,12 +66,23 @@ class Scene {
   bool take_visible_change() { return std::exchange(visible_change_, false); }
   void note_visible_change() { visible_change_ = true; }
 
+  // The object whose button has the keyboard focus, drawn with a ring round it while shown; null
+  // when none has. A new focus is a visible change. Hosts move it (keyboard_focus.hpp).
+  ScreenObject* focus() const { return focus_; }
+  void set_focus(ScreenObject* object) {
+    if (object != focus_) {
+      focus_ = object;
+      visible_change_ = true;
+    }
+  }
+
  private:
   Engine* engine_;
   int build_index_;
   bool started_ = false;
   bool destroyed_ = false;
   bool visible_change_ = true;
+  ScreenObject* focus_ = nullptr;  // one of roots_' objects, which live as long as the scene
   std::vector<std::unique_ptr<ScreenObject>> roots_;
 };
 

@@ -372,6 +372,25 @@ struct Renderer::Impl {
     if (const Text* text = o.text()) {
       draw_text(*text, r, viewport.scale());
     }
+    if (o.button() && o.scene().focus() == &o) {
+      draw_focus_ring(r, viewport.scale());
+    }
+  }
+
+  // Round the rectangle's edge, inside it: whatever is drawn later over the button covers it
+  // too, and nothing outside the button is touched.
+  void draw_focus_ring(const Rect& r, float scale) {
+    const float outer = std::max(2.0f, std::round(kFocusRingWidth * scale));
+    const float inner = std::max(1.0f, std::round(kFocusRingInnerWidth * scale));
+    const auto frame = [&](const Rect& box, float width, Color colour) {
+      fill({box.x, box.y, box.w, width}, colour);
+      fill({box.x, box.y + box.h - width, box.w, width}, colour);
+      fill({box.x, box.y + width, width, box.h - 2.0f * width}, colour);
+      fill({box.x + box.w - width, box.y + width, width, box.h - 2.0f * width}, colour);
+    };
+    frame(r, outer, kFocusRingColor);
+    frame({r.x + outer, r.y + outer, r.w - 2.0f * outer, r.h - 2.0f * outer}, inner,
+          kFocusRingInnerColor);
   }
 };
 

@@ -35,6 +35,12 @@ inline constexpr Color kCanvasColor = Color::rgb(0x20, 0x20, 0x20);
 inline constexpr Color kButtonFaceColor = Color::rgb(0xE0, 0xE0, 0xE0);
 // A pressed button's colour is multiplied by this, as a finger darkens what it presses.
 inline constexpr float kPressedTint = 0.78f;
+// The keyboard focus: a bright ring round the focused button with a dark line inside it, so it
+// shows on light and dark faces alike; its widths in canvas units.
+inline constexpr Color kFocusRingColor = Color::rgb(0xFF, 0xC4, 0x00);
+inline constexpr Color kFocusRingInnerColor = Color::rgb(0x10, 0x10, 0x10);
+inline constexpr float kFocusRingWidth = 8.0f;
+inline constexpr float kFocusRingInnerWidth = 3.0f;
 
 // The fonts' file names in the packaged assets folder, and where Debian installs them: DejaVu
 // Sans for Latin and Cyrillic, Noto Sans Arabic for Arabic letters.

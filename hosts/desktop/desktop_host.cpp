@@ -16,6 +16,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_handles.hpp"
 #include "hosts/core/game_folder.hpp"
+#include "hosts/core/reading_direction.hpp"
 #include "hosts/core/records.hpp"
 #include "hosts/desktop/services.hpp"
 #include "packs/recovery.hpp"
@@ -39,41 +40,6 @@ Uint32 wake_event_type() {
 int wait_milliseconds(engine::Ticks ticks) {
   constexpr engine::Ticks kLongest = engine::Ticks{1'000'000} * 1000 * 1000;  // 11.5 days
   return static_cast<int>((std::min(ticks, kLongest) + 999) / 1000);
-}
-
-// The pointer's step to a sheet; whether the sheet took it (it takes all while open).
-template <typename Sheet>
-bool to_sheet(Sheet& sheet, DesktopHost::PointerStep step, engine::Vec2 canvas_point) {
-  switch (step) {
-    case DesktopHost::PointerStep::Press:
-      return sheet.press(canvas_point);
-    case DesktopHost::PointerStep::Move:
-      sheet.move(canvas_point);
-      return sheet.is_open();
-    case DesktopHost::PointerStep::Release:
-      return sheet.release(canvas_point);
-  }
-  return false;
-}
-
-// An open sheet over everything, its pressed control drawn pressed.
-template <typename Sheet>
-void draw_sheet(const Sheet& sheet, engine::Engine& engine, engine::render::Renderer& renderer) {
-  if (!sheet.is_open()) {
-    return;
-  }
-  const auto picture = sheet.picture();
-  engine::Scene layer(engine, -1);  // never loaded: only drawn
-  add_to_layer(picture, layer);
-  engine::render::DrawState state;
-  const auto pressed = sheet.pressed();
-  for (const auto& part : picture) {
-    if (pressed != decltype(pressed)::None && part.control == pressed) {
-      state.pressed = layer.find(part.name);
-      break;
-    }
-  }
-  renderer.draw_over(layer, state);
 }
 
 }  // namespace
@@ -209,10 +175,14 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
   hosts::StandIns& stand_ins = *run_->stand_ins();
   overlay_ = std::make_unique<Overlay>(engine(), &stand_ins.ads(), &stand_ins.consent());
   overlay_->on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
+  layers_ = std::make_unique<DesktopLayers>(engine(), pointer_, next_input_, *overlay_,
+                                            share_sheet_, outcome_sheet_);
+  layers_->set_right_to_left(hosts::reads_right_to_left(device_->system_language()));
   start_ms_ = SDL_GetTicks64();
 }
 
 DesktopHost::~DesktopHost() {
+  layers_.reset();
   overlay_.reset();
   run_.reset();        // the scene's destroy hooks may still use the services and the log
   hand_offs_.reset();  // an import under way finishes whole first
@@ -267,15 +237,11 @@ engine::render::Viewport DesktopHost::viewport() const {
   return sdl_->scene_renderer->viewport();
 }
 
-engine::Vec2 DesktopHost::to_target(float window_x, float window_y) const {
-  // With a high-density display the renderer has more pixels than the window has points.
-  int ww = 0;
-  int wh = 0;
-  SDL_GetWindowSize(sdl_->window.get(), &ww, &wh);
-  const auto vp = viewport();
-  const float sx = ww > 0 ? static_cast<float>(vp.width()) / static_cast<float>(ww) : 1.0f;
-  const float sy = wh > 0 ? static_cast<float>(vp.height()) / static_cast<float>(wh) : 1.0f;
-  return {window_x * sx, window_y * sy};
+WindowGeometry DesktopHost::window_geometry() const {
+  WindowGeometry window;
+  SDL_GetWindowSize(sdl_->window.get(), &window.window_width, &window.window_height);
+  window.viewport = viewport();
+  return window;
 }
 
 FramePacer::State DesktopHost::pacer_state() {
@@ -290,45 +256,12 @@ bool DesktopHost::window_hidden() const {
 }
 
 void DesktopHost::note_changes() {
-  if (engine().take_visible_change() || overlay_->picture(viewport()) != drawn_overlay_) {
+  if (engine().take_visible_change() || overlay_->picture(viewport()) != layers_->drawn_overlay()) {
     redraw_ = true;
   }
 }
 
-void DesktopHost::pointer(PointerStep step, engine::Vec2 point) {
-  engine::Scene* scene = engine().scene();
-  const auto vp = viewport();
-  // The share sheet, a chooser over the whole app, takes the pointer while it is open; then the
-  // overlay, which passes on to the scene what is not its own.
-  const engine::Vec2 canvas_point = vp.to_canvas(point);
-  const bool sheet = outcome_sheet_.is_open() ? to_sheet(outcome_sheet_, step, canvas_point)
-                                              : to_sheet(share_sheet_, step, canvas_point);
-  input_pending_ = true;
-  redraw_ = true;
-  if (sheet) {
-    pointer_.cancel();
-    overlay_->cancel();
-    return;
-  }
-  switch (step) {
-    case PointerStep::Press:
-      overlay_->press(pointer_, scene, vp, point, next_input_);
-      break;
-    case PointerStep::Move:
-      overlay_->move(pointer_, scene, vp, point, next_input_);
-      break;
-    case PointerStep::Release:
-      overlay_->release(pointer_, scene, vp, point, next_input_);
-      break;
-  }
-}
-
-bool DesktopHost::pointer_held() const {
-  return pointer_.held() || overlay_->held() || share_sheet_.is_open() || outcome_sheet_.is_open();
-}
-
 void DesktopHost::handle(const SDL_Event& e) {
-  const auto vp = viewport();
   if (e.type == wake_event_type()) {
     input_pending_ = true;  // a transfer or a hand-off ended: the next frame takes it
     return;
@@ -339,64 +272,15 @@ void DesktopHost::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        pointer_.cancel();
-        overlay_->cancel();
-        share_sheet_.cancel();
-        outcome_sheet_.cancel();
-        finger_ = -1;
+        layers_->cancel();
       }
       redraw_ = true;  // exposed, resized, restored: repaint what is there
       break;
-    case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-        if (!outcome_sheet_.back_key() && !share_sheet_.back_key() && !overlay_->back_key(vp)) {
-          next_input_.back_key_down = true;
-        }
+    default:
+      if (layers_->handle(e, window_geometry())) {
         input_pending_ = true;
         redraw_ = true;
       }
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION: {
-      // A touch also arrives as a mouse event; the finger events below already handled it.
-      if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) {
-        break;
-      }
-      if (e.type == SDL_MOUSEMOTION) {
-        if (pointer_held()) {
-          pointer(PointerStep::Move,
-                  to_target(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        }
-      } else if (e.button.button == SDL_BUTTON_LEFT) {
-        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerStep::Press : PointerStep::Release,
-                to_target(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      }
-      break;
-    }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-      if (e.type == SDL_FINGERDOWN && finger_ < 0 && !pointer_held()) {
-        finger_ = id;
-      } else if (id != finger_) {
-        break;  // only the first finger is the primary pointer
-      }
-      // Finger positions are fractions of the window.
-      const engine::Vec2 p{e.tfinger.x * static_cast<float>(vp.width()),
-                           e.tfinger.y * static_cast<float>(vp.height())};
-      if (e.type == SDL_FINGERDOWN) {
-        pointer(PointerStep::Press, p);
-      } else if (e.type == SDL_FINGERMOTION) {
-        pointer(PointerStep::Move, p);
-      } else {
-        pointer(PointerStep::Release, p);
-        finger_ = -1;
-      }
-      break;
-    }
-    default:
       break;
   }
 }
@@ -418,15 +302,7 @@ void DesktopHost::run_frame(engine::Ticks now, const FramePacer::State& state) {
 }
 
 void DesktopHost::draw() {
-  engine::Scene* scene = engine().scene();
-  engine::render::DrawState state;
-  if (scene) {
-    state.pressed = pointer_.pressed_button(*scene);
-  }
-  sdl_->scene_renderer->draw(scene, state);
-  drawn_overlay_ = overlay_->draw(*sdl_->scene_renderer);
-  draw_sheet(share_sheet_, engine(), *sdl_->scene_renderer);
-  draw_sheet(outcome_sheet_, engine(), *sdl_->scene_renderer);
+  layers_->draw(*sdl_->scene_renderer);
   SDL_RenderPresent(sdl_->renderer.get());
   ++pictures_;
   redraw_ = false;

@@ -22,6 +22,7 @@
 #include "hosts/desktop/folders.hpp"
 #include "hosts/desktop/frame_pacer.hpp"
 #include "hosts/desktop/hand_offs.hpp"
+#include "hosts/desktop/input_layers.hpp"
 #include "hosts/desktop/options.hpp"
 #include "hosts/desktop/outcome_sheet.hpp"
 #include "hosts/desktop/overlays.hpp"
@@ -57,8 +58,6 @@ class DesktopHost {
 
   std::uint64_t frames() const { return frames_; }
 
-  enum class PointerStep { Press, Move, Release };
-
  private:
   struct Sdl;
 
@@ -69,11 +68,7 @@ class DesktopHost {
   // After each frame: whether the scene or the SDKs' screens now look different.
   void note_changes();
   void handle(const SDL_Event& event);
-  // The primary pointer at a point in the renderer's pixels.
-  void pointer(PointerStep step, engine::Vec2 point);
-  // Something holds a press: the scene's pointer or a layer over it.
-  bool pointer_held() const;
-  engine::Vec2 to_target(float window_x, float window_y) const;
+  WindowGeometry window_geometry() const;
   engine::render::Viewport viewport() const;
   void run_frame(engine::Ticks now, const FramePacer::State& state);
   void draw();
@@ -96,8 +91,6 @@ class DesktopHost {
   std::unique_ptr<Overlay> overlay_;
   // While a countdown or a progress bar is on screen: when to draw it again.
   std::optional<engine::Ticks> overlay_redraw_at_;
-  // What the overlay showed when last drawn.
-  OverlayPicture drawn_overlay_;
   FramePacer pacer_;
   PointerInput pointer_;
   // Opened by the app's share chooser; drawn over everything, it takes the pointer and the back
@@ -108,12 +101,14 @@ class DesktopHost {
       sdl_clipboard, [this](const std::string& folder) { return hand_offs_->open_folder(folder); }};
   void show_outcome(const HandOffOutcome& outcome);
   engine::FrameInput next_input_;
+  // The outcome sheet, the share sheet, the overlay and the scene: drawn in that order from the
+  // bottom, offered the pointer and the keys from the top.
+  std::unique_ptr<DesktopLayers> layers_;
   bool input_pending_ = false;
   bool redraw_ = true;
   bool hidden_ = false;  // the window is hidden or minimised: nothing is drawn
   bool closing_ = false;
   bool quit_pushed_ = false;
-  std::int64_t finger_ = -1;  // the finger that is the primary pointer, -1 when none is down
   std::uint64_t start_ms_ = 0;
   std::uint64_t frames_ = 0;
   std::uint64_t pictures_ = 0;  // drawn and presented

@@ -172,6 +172,7 @@ OutcomeSheet::OutcomeSheet(Clipboard clipboard, FolderOpener open_folder)
 void OutcomeSheet::show(OutcomeSheetState state) {
   state_ = std::move(state);
   cancel();
+  forget_focus();
 }
 
 void OutcomeSheet::show_installed(const std::string& language, const packs::ImportReport& report) {

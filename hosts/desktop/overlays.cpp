@@ -9,7 +9,6 @@
 #include "engine/core/scene.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/text_script.hpp"
-#include "hosts/desktop/pointer_input.hpp"
 #include "hosts/desktop/sheet_texts.hpp"
 
 namespace desktop {
@@ -272,53 +271,52 @@ OverlayState Overlay::state(const engine::render::Viewport& viewport) const {
   return read_overlay_state(ads_, consent_, viewport);
 }
 
-void Overlay::press(PointerInput& scene_pointer, const engine::Scene* scene,
-                    const engine::render::Viewport& viewport, Vec2 point,
-                    engine::FrameInput& input) {
+bool Overlay::takes_press(const engine::render::Viewport& viewport, Vec2 point) const {
+  const OverlayState now = state(viewport);
+  return covers_scene(now) ||
+         control_at(overlay_picture(now), viewport.to_canvas(point)) != OverlayControl::None;
+}
+
+void Overlay::press(const engine::render::Viewport& viewport, Vec2 point) {
   const OverlayControl control =
       control_at(overlay_picture(state(viewport)), viewport.to_canvas(point));
   if (control != OverlayControl::None) {
     press_.press(control);
-    scene_pointer.cancel();
-    return;
-  }
-  press_.cancel();
-  if (scene) {
-    scene_pointer.press(*scene, viewport, point, input);
+  } else {
+    press_.cancel();
   }
 }
 
-void Overlay::move(PointerInput& scene_pointer, const engine::Scene* scene,
-                   const engine::render::Viewport& viewport, Vec2 point,
-                   engine::FrameInput& input) {
-  const OverlayState now = state(viewport);
-  if (press_.held()) {
-    press_.move(control_at(overlay_picture(now), viewport.to_canvas(point)));
-    return;
-  }
-  if (covers_scene(now)) {
-    scene_pointer.cancel();
-  } else if (scene) {
-    scene_pointer.move(*scene, viewport, point, input);
+void Overlay::move(const engine::render::Viewport& viewport, Vec2 point) {
+  press_.move(control_at(overlay_picture(state(viewport)), viewport.to_canvas(point)));
+}
+
+void Overlay::release(const engine::render::Viewport& viewport, Vec2 point) {
+  const OverlayControl control =
+      control_at(overlay_picture(state(viewport)), viewport.to_canvas(point));
+  if (const auto pressed = press_.release(control)) {
+    answer(*pressed);
   }
 }
 
-void Overlay::release(PointerInput& scene_pointer, const engine::Scene* scene,
-                      const engine::render::Viewport& viewport, Vec2 point,
-                      engine::FrameInput& input) {
+bool Overlay::key(const engine::render::Viewport& viewport, engine::KeyPress key,
+                  bool right_to_left) {
+  if (key.key == engine::Key::Escape) {
+    return back_key(viewport);
+  }
   const OverlayState now = state(viewport);
-  const OverlayControl control = control_at(overlay_picture(now), viewport.to_canvas(point));
-  if (press_.held()) {
-    if (const auto pressed = press_.release(control)) {
-      answer(*pressed);
-    }
-    return;
+  if (!covers_scene(now)) {
+    return false;
   }
-  if (control != OverlayControl::None || covers_scene(now)) {
-    scene_pointer.cancel();
-  } else if (scene) {
-    scene_pointer.release(*scene, viewport, point, input);
+  // The buttons take the focus; the advert's face and the blocker round a dialog do not.
+  const auto focusable = [](OverlayControl c) {
+    return c == OverlayControl::CloseAdvert || c == OverlayControl::AcceptAll ||
+           c == OverlayControl::RejectAll;
+  };
+  if (const auto control = focus_.key(overlay_picture(now), key, right_to_left, focusable)) {
+    answer(*control);
   }
+  return true;
 }
 
 bool Overlay::back_key(const engine::render::Viewport& viewport) {
@@ -374,6 +372,9 @@ OverlayPicture Overlay::draw(engine::render::Renderer& renderer) {
       o.add_button();
       if (press_.shown() == part.control && !draw_state.pressed) {
         draw_state.pressed = &o;
+      }
+      if (focus_.focused() == part.control) {
+        layer.set_focus(&o);
       }
     }
   }

@@ -29,8 +29,6 @@ class Renderer;
 
 namespace desktop {
 
-class PointerInput;
-
 // What a point on the overlay does when tapped.
 enum class OverlayControl {
   None,         // not on the overlay: the scene gets the pointer
@@ -101,21 +99,29 @@ class Overlay {
     return overlay_picture(state(viewport));
   }
 
-  // The primary pointer reaches the overlay first, in the target's pixels. What the overlay
-  // takes never reaches the scene, whose pointer is cancelled instead: a press made before an
-  // advert came up does not tap what lies under the advert now.
-  void press(PointerInput& scene_pointer, const engine::Scene* scene,
-             const engine::render::Viewport& viewport, engine::Vec2 point,
-             engine::FrameInput& input);
-  void move(PointerInput& scene_pointer, const engine::Scene* scene,
-            const engine::render::Viewport& viewport, engine::Vec2 point,
-            engine::FrameInput& input);
-  void release(PointerInput& scene_pointer, const engine::Scene* scene,
-               const engine::render::Viewport& viewport, engine::Vec2 point,
-               engine::FrameInput& input);
+  // A full-screen advert or the consent dialog is up: the overlay takes every press and key.
+  bool covers(const engine::render::Viewport& viewport) const {
+    return covers_scene(state(viewport));
+  }
+  // Whether a press at the point (target pixels) is the overlay's: on one of its controls, or
+  // anywhere while it covers the scene. What the overlay takes never reaches the scene (the
+  // host's layers cancel the scene's press instead).
+  bool takes_press(const engine::render::Viewport& viewport, engine::Vec2 point) const;
+  // The primary pointer on the overlay, in the target's pixels: a press and a release on the
+  // same control answers the stand-in.
+  void press(const engine::render::Viewport& viewport, engine::Vec2 point);
+  void move(const engine::render::Viewport& viewport, engine::Vec2 point);
+  void release(const engine::render::Viewport& viewport, engine::Vec2 point);
   void cancel() { press_.cancel(); }
   // The overlay holds a press, so the pointer's moves and release are its own.
   bool held() const { return press_.held(); }
+
+  // While it covers the scene the overlay takes every key: Escape as back_key() says, Tab,
+  // Shift-Tab and the arrows move the focus over its buttons, Enter and Space press the focused
+  // one. True when taken.
+  bool key(const engine::render::Viewport& viewport, engine::KeyPress key, bool right_to_left);
+  // The focused control, None when none is.
+  OverlayControl focused() const { return focus_.focused(); }
 
   // The back key, true when the overlay took it. Adverts and the consent dialog ignore it, as
   // on a phone, except an interstitial the person may already close, which it closes.
@@ -131,6 +137,7 @@ class Overlay {
   sdk::AdvertisingStandIn* ads_;
   sdk::ConsentStandIn* consent_;
   PressHold<OverlayControl> press_;  // a press the overlay holds, not the scene
+  PictureFocus<OverlayControl> focus_;
 };
 
 }  // namespace desktop

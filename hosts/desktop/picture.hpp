@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "engine/core/elements.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/screen_object.hpp"
+#include "engine/render/keyboard_focus.hpp"
 
 namespace desktop {
 
@@ -137,6 +139,59 @@ class PressHold {
   bool over_ = false;
 };
 
+// The keyboard focus over a picture's controls, kept by control so it survives the picture being
+// made again: Tab, Shift-Tab and the arrows move it in reading order, Enter and Space name the
+// control to act on. `focusable` says which controls take the focus (the buttons).
+template <class Control>
+class PictureFocus {
+ public:
+  // The key on the picture; the control to act on for Enter or Space on a focused control.
+  std::optional<Control> key(const Picture<Control>& picture, engine::KeyPress key,
+                             bool right_to_left, bool (*focusable)(Control)) {
+    std::vector<engine::render::FocusBox> boxes;
+    std::vector<Control> controls;
+    std::optional<std::size_t> current;
+    for (const auto& part : picture) {
+      if (part.control == Control::None || !focusable(part.control)) {
+        continue;
+      }
+      if (focused_ && part.control == *focused_) {
+        current = controls.size();
+      }
+      boxes.push_back({part.centre, part.size});
+      controls.push_back(part.control);
+    }
+    if (key.key == engine::Key::Enter || key.key == engine::Key::Space) {
+      return current ? std::optional<Control>(controls[*current]) : std::nullopt;
+    }
+    if (const auto moved = engine::render::moved_focus(boxes, current, key, right_to_left)) {
+      focused_ = controls[*moved];
+    }
+    return std::nullopt;
+  }
+  // The focused control, None when none is.
+  Control focused() const { return focused_.value_or(Control::None); }
+  void clear() { focused_.reset(); }
+
+ private:
+  std::optional<Control> focused_;
+};
+
+// Marks the layer object of the picture's focused control as the layer's focus, for the
+// renderer to draw its ring.
+template <typename Control>
+void focus_in_layer(const Picture<Control>& picture, Control focused, engine::Scene& layer) {
+  if (focused == Control::None) {
+    return;
+  }
+  for (const auto& part : picture) {
+    if (part.control == focused) {
+      layer.set_focus(layer.find(part.name));
+      return;
+    }
+  }
+}
+
 // The pointer of a sheet that takes every touch while it is open (the share sheet, the outcome
 // sheets): a press held on one control acts, through the sheet's act(Control), when it is let go
 // over that same control. `Sheet` derives from it and gives is_open(), picture() and act().
@@ -168,12 +223,39 @@ class SheetPointer {
     return true;
   }
   void cancel() { press_.cancel(); }
+  // The sheet holds a press, so the pointer's moves and release are its own.
+  bool held() const { return press_.held(); }
   // The control drawn pressed: the one pressed, while the pointer is still over it.
   Control pressed() const { return press_.shown(); }
 
+  // While open the sheet takes every key: Escape is its back key, Tab, Shift-Tab and the arrows
+  // move the focus over its buttons, Enter and Space press the focused one. True when taken.
+  bool key(engine::KeyPress key, bool right_to_left) {
+    if (!sheet().is_open()) {
+      return false;
+    }
+    if (key.key == engine::Key::Escape) {
+      return sheet().back_key();
+    }
+    if (const auto control = focus_.key(sheet().picture(), key, right_to_left, &takes_focus)) {
+      sheet().act(*control);
+    }
+    return true;
+  }
+  // The focused control, None when none is.
+  Control focused() const { return focus_.focused(); }
+
+ protected:
+  // A sheet shown afresh has nothing focused.
+  void forget_focus() { focus_.clear(); }
+
  private:
+  static bool takes_focus(Control control) {
+    return control != Control::Blocker && control != Control::Dismiss;
+  }
   Sheet& sheet() { return static_cast<Sheet&>(*this); }
   PressHold<Control> press_;
+  PictureFocus<Control> focus_;
 };
 
 }  // namespace desktop

@@ -116,8 +116,9 @@ void ShareSheet::open(std::string text, std::string title) {
   state_->text = std::move(text);
   state_->title = std::move(title);
   state_->language = phone_language();
-  // A press made on the sheet before does not carry over to the new one.
+  // A press made on the sheet before, or its focus, does not carry over to the new one.
   cancel();
+  forget_focus();
 }
 
 ShareSheetPicture ShareSheet::picture() const {

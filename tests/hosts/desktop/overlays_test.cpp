@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "engine/render/renderer.hpp"
+#include "hosts/desktop/input_layers.hpp"
+#include "hosts/desktop/outcome_sheet.hpp"
 #include "hosts/desktop/pointer_input.hpp"
+#include "hosts/desktop/share_sheet.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
 #include "tests/sdk/frame_clock.hpp"
 
@@ -185,7 +188,8 @@ TEST(OverlayPicture, has_glyphs_for_every_text_it_draws) {
 }
 
 // The overlay over a scene whose one button fills the screen, with the real stand-ins on a
-// stepped clock: whatever the overlay takes must not tap that button.
+// stepped clock, the pointer routed through the desktop's layers: whatever the overlay takes
+// must not tap that button.
 class OverlayOverScene : public ::testing::Test {
  protected:
   OverlayOverScene() {
@@ -212,9 +216,12 @@ class OverlayOverScene : public ::testing::Test {
   }
 
   Vec2 at(Vec2 canvas_point) const { return vp.to_target(canvas_point); }
+  void step(desktop::PointerStep step, Vec2 canvas_point) {
+    layers.route(desktop::PointerEvent{step, at(canvas_point)}, vp);
+  }
   void tap(Vec2 canvas_point) {
-    overlay.press(pointer, &f.scene(), vp, at(canvas_point), input);
-    overlay.release(pointer, &f.scene(), vp, at(canvas_point), input);
+    step(desktop::PointerStep::Press, canvas_point);
+    step(desktop::PointerStep::Release, canvas_point);
   }
   int scene_taps() const {
     int n = 0;
@@ -237,6 +244,9 @@ class OverlayOverScene : public ::testing::Test {
   desktop::Overlay overlay{f.engine(), &ads, &consent};
   desktop::PointerInput pointer;
   engine::FrameInput input;
+  desktop::ShareSheet share_sheet{nullptr};
+  desktop::OutcomeSheet outcome_sheet{nullptr, nullptr};
+  desktop::DesktopLayers layers{f.engine(), pointer, input, overlay, share_sheet, outcome_sheet};
   Viewport vp{540, 960};
   std::vector<std::string> answers;
 };
@@ -301,21 +311,21 @@ TEST_F(OverlayOverScene, passes_taps_beside_a_banner_to_the_scene) {
 }
 
 TEST_F(OverlayOverScene, a_press_made_before_an_advert_came_up_does_not_tap_what_it_covers) {
-  overlay.press(pointer, &f.scene(), vp, at({540, 960}), input);
+  step(desktop::PointerStep::Press, {540, 960});
   EXPECT_TRUE(pointer.held());
   show_interstitial();
-  overlay.release(pointer, &f.scene(), vp, at({540, 960}), input);
+  step(desktop::PointerStep::Release, {540, 960});
   EXPECT_EQ(scene_taps(), 0);
   EXPECT_TRUE(answers.empty()) << "nor is it a click on the advert";
 }
 
 TEST_F(OverlayOverScene, a_press_that_slides_off_a_button_answers_nothing) {
   show_form();
-  overlay.press(pointer, &f.scene(), vp, at({755, 670}), input);
+  step(desktop::PointerStep::Press, {755, 670});
   EXPECT_TRUE(overlay.held()) << "so the host sends it the moves";
   EXPECT_FALSE(pointer.held());
-  overlay.move(pointer, &f.scene(), vp, at({540, 1000}), input);
-  overlay.release(pointer, &f.scene(), vp, at({540, 1000}), input);
+  step(desktop::PointerStep::Move, {540, 1000});
+  step(desktop::PointerStep::Release, {540, 1000});
   EXPECT_FALSE(overlay.held());
   EXPECT_TRUE(answers.empty());
   EXPECT_TRUE(consent.form_on_screen());
