@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/catalogue/language.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/screen_object.hpp"
+#include "hosts/desktop/sheet_texts.hpp"
 
 namespace desktop {
 namespace {
@@ -77,9 +77,7 @@ OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
   const OutcomeTexts& texts = outcome_texts(state.language);
   // The sheet's own sentences read in the direction of the phone's language; a path or a link
   // in its box reads left to right.
-  const engine::TextDirection direction = app::reads_right_to_left(state.language)
-                                              ? engine::TextDirection::RightToLeft
-                                              : engine::TextDirection::LeftToRight;
+  const engine::TextDirection direction = sheet_direction(state.language);
   OutcomeSheetPicture picture;
   picture.reserve(12);  // `add` hands out references that must stay valid while they are filled
   const float inner = kWidth - 2.0f * kMargin;

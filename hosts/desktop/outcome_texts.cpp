@@ -7,6 +7,8 @@
 #include <array>
 #include <map>
 
+#include "hosts/desktop/sheet_texts.hpp"
+
 namespace desktop {
 namespace {
 
@@ -29,12 +31,6 @@ struct Language {
   std::string refused;  // "{file} could not be installed: {reason}"
   std::map<Reason, std::string> reasons;
 };
-
-// A name, version or path inside a sentence: laid out in its own direction, and the sentence's
-// words and punctuation around it in the sentence's.
-std::string isolated(const std::string& value) {
-  return "\u2068" + value + "\u2069";
-}
 
 std::string replace(std::string text, const std::string& key, const std::string& value) {
   for (std::size_t at = text.find(key); at != std::string::npos;

@@ -239,6 +239,9 @@ OverlayPicture overlay_picture(const OverlayState& state) {
   if (state.advert) {
     add_advert(*state.advert, state.language, out);
   }
+  for (OverlayPart& part : out) {
+    part.direction = sheet_direction(state.language);
+  }
   return out;
 }
 

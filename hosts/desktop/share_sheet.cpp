@@ -73,8 +73,9 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
     const bool copied = state.copy == ShareSheetState::Copy::Copied;
     ShareSheetPart& status =
         add("shareStatus", {kCanvasWidth / 2.0f, top - 470.0f}, {inner, 70.0f});
-    status.text = copied ? sheet_text(SheetText::LinkCopied, state.language)
-                         : sheet_text(SheetText::CopyFailed, state.language, state.copy_error);
+    status.text =
+        copied ? sheet_text(SheetText::LinkCopied, state.language)
+               : sheet_text(SheetText::CopyFailed, state.language, isolated(state.copy_error));
     status.text_color = copied ? sheet_colour::kMutedInk : sheet_colour::kFailureInk;
     status.font_size = 34.0f;
   }
@@ -96,6 +97,10 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
   close.text = sheet_text(SheetText::Close, state.language);
   close.text_color = sheet_colour::kInk;
   close.control = ShareSheetControl::Close;
+  for (ShareSheetPart& part : picture) {
+    part.direction = sheet_direction(state.language);
+  }
+  text.direction = engine::TextDirection::LeftToRight;  // the link
   return picture;
 }
 

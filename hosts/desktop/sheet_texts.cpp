@@ -87,6 +87,15 @@ const std::string& sheet_text(SheetText which, const std::string& system_languag
   return app::pick_by_language(entry.texts, system_language);
 }
 
+std::string isolated(const std::string& value) {
+  return "\u2068" + value + "\u2069";
+}
+
+engine::TextDirection sheet_direction(const std::string& system_language) {
+  return app::reads_right_to_left(system_language) ? engine::TextDirection::RightToLeft
+                                                   : engine::TextDirection::LeftToRight;
+}
+
 std::string sheet_text(SheetText which, const std::string& system_language,
                        const std::string& value) {
   std::string text = sheet_text(which, system_language);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/core/text_direction.hpp"
+
 namespace desktop {
 
 enum class SheetText {
@@ -33,6 +35,12 @@ std::string phone_language();
 // The text in the language the app would show on a phone set to `system_language` ("ru",
 // "pt-BR", "ar_EG", ...): Russian, Spanish, Portuguese, Arabic, else English.
 const std::string& sheet_text(SheetText which, const std::string& system_language);
+// A name, version, path or reason put into a sentence, between U+2068 FIRST STRONG ISOLATE and
+// U+2069 POP DIRECTIONAL ISOLATE: laid out in its own direction, it cannot turn the sentence
+// around it (a Latin name at the start of an Arabic sentence).
+std::string isolated(const std::string& value);
+// The paragraph direction of the sheets' sentences on a phone set to `system_language`.
+engine::TextDirection sheet_direction(const std::string& system_language);
 // The same with its "{}" replaced by `value`.
 std::string sheet_text(SheetText which, const std::string& system_language,
                        const std::string& value);

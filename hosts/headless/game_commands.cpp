@@ -119,6 +119,21 @@ void remember_packs(GameFolder& game, const fs::path& file) {
   }
 }
 
+// A fresh, empty com.mojang for the run, and nothing remembered of an earlier one.
+Verdict make_fresh(HeadlessHost& h) {
+  GameFolder& game = h.game();
+  game.folder = h.root_folder() / "games" / "com.mojang";
+  std::error_code ec;
+  fs::remove_all(game.folder, ec);
+  fs::create_directories(game.folder, ec);
+  if (ec) {
+    return Verdict::fail("cannot make " + game.folder.string() + ": " + ec.message());
+  }
+  game.expected.clear();
+  game.forget();
+  return Verdict::pass();
+}
+
 }  // namespace
 
 void GameFolder::record(Ending ending) {
@@ -179,19 +194,7 @@ void add_game_commands(FlowRunner& runner) {
               .group = CommandGroup::Game,
               .usage = "game present",
               .help = "a fresh, empty game data folder (com.mojang) that hand-offs import into",
-              .run = [](HeadlessHost& h, const Args&) {
-                GameFolder& game = h.game();
-                game.folder = h.root_folder() / "games" / "com.mojang";
-                std::error_code ec;
-                fs::remove_all(game.folder, ec);
-                fs::create_directories(game.folder, ec);
-                if (ec) {
-                  return Verdict::fail("cannot make " + game.folder.string() + ": " + ec.message());
-                }
-                game.expected.clear();
-                game.forget();
-                return Verdict::pass();
-              }});
+              .run = [](HeadlessHost& h, const Args&) { return make_fresh(h); }});
   runner.add({.name = "game has",
               .group = CommandGroup::Game,
               .usage = "game has FILE",
@@ -201,17 +204,12 @@ void add_game_commands(FlowRunner& runner) {
               .max_args = 1,
               .run = [](HeadlessHost& h, const Args& a) {
                 GameFolder& game = h.game();
-                std::error_code ec;
                 if (game.folder.empty()) {
-                  game.folder = h.root_folder() / "games" / "com.mojang";
-                  fs::remove_all(game.folder, ec);
-                  game.expected.clear();
-                  game.forget();
+                  if (Verdict made = make_fresh(h); !made.ok) {
+                    return made;
+                  }
                 }
-                fs::create_directories(game.folder, ec);
-                if (ec) {
-                  return Verdict::fail("cannot make " + game.folder.string() + ": " + ec.message());
-                }
+                std::error_code ec;
                 const fs::path packaged = fs::path(h.assets_folder()) / a[0];
                 if (a[0].find('/') != std::string::npos || !fs::is_regular_file(packaged, ec)) {
                   return Verdict::fail(a[0] + " is not a file of the packaged assets folder");

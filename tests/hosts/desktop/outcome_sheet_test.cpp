@@ -14,6 +14,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/text_layout.hpp"
 #include "engine/render/text_script.hpp"
+#include "hosts/desktop/sheet_texts.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
 
 namespace {
@@ -142,6 +143,17 @@ TEST(OutcomeTexts, arabic_sentences_read_right_to_left_with_names_isolated) {
         60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40,
         39, 38, 37, 36, 35, 34, 33, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
         26, 27, 28, 29, 30, 31, 32, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0}},
+      // The host's other sheets: a reason inside a sentence is isolated too (a number needs
+      // no isolate).
+      {desktop::sheet_text(desktop::SheetText::CopyFailed, "ar",
+                           desktop::isolated("the clipboard is not available")),
+       "تعذّر نسخ الرابط: \u2068the clipboard is not available\u2069",
+       {49, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,
+        35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 18, 17, 16,
+        15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  2,  3,  1,  0}},
+      {desktop::sheet_text(desktop::SheetText::CloseCountdown, "ar", "5"),
+       "يمكنك الإغلاق بعد 5 ث",
+       {20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
       {t.no_game + " " + t.no_handler + " " + t.saved_here,
        "لم يتم العثور على مجلد بيانات Minecraft على هذا الحاسوب، لذلك لم تُثبَّت الإضافة. لا يوجد على "
        "هذا الحاسوب برنامج يفتح هذا النوع من الملفات. حُفظت الإضافة هنا:",

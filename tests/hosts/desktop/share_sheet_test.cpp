@@ -98,7 +98,7 @@ TEST_F(ShareSheetTest, copy_puts_the_whole_text_on_the_clipboard_and_says_whethe
   tap("shareCopy");
   ASSERT_TRUE(sheet.is_open());
   EXPECT_EQ(desktop::find_part(sheet.picture(), "shareStatus")->text,
-            "Could not copy the link: no clipboard owner");
+            "Could not copy the link: \u2068no clipboard owner\u2069");
   EXPECT_EQ(answers.back(), "share.copy failed: no clipboard owner");
 }
 
