@@ -325,13 +325,90 @@ TEST(AppConfig, fields_lists_all_eighty_in_order_with_their_values) {
     std::string_view name;
     const std::string* field;  // nullptr for the flag
   };
-  // From the one list of fields, so a field added to AppConfig but left out of fields() (or
-  // listed under another member's name) fails here.
-#define ROW_TEXT(field) Row{#field, &AppConfig::field},
-#define ROW_FLAG(field) Row{#field, nullptr},
-  const Row rows[] = {ADDON_APP_CONFIG_FIELDS(ROW_TEXT, ROW_FLAG)};
-#undef ROW_TEXT
-#undef ROW_FLAG
+  // Written out here in declaration order, apart from the list fields() expands, so a field
+  // left out of that list, listed twice, out of order or under another member's name fails.
+  const Row rows[] = {
+      {"ButtonColor", &AppConfig::ButtonColor},
+      {"TitleColor", &AppConfig::TitleColor},
+      {"ButtonTextColor", &AppConfig::ButtonTextColor},
+      {"ModName1", &AppConfig::ModName1},
+      {"ModName2", &AppConfig::ModName2},
+      {"ModName3", &AppConfig::ModName3},
+      {"ModName4", &AppConfig::ModName4},
+      {"TESTADS", nullptr},
+      {"ModName1EN", &AppConfig::ModName1EN},
+      {"ModName1RU", &AppConfig::ModName1RU},
+      {"ModName1ESP", &AppConfig::ModName1ESP},
+      {"ModName1POR", &AppConfig::ModName1POR},
+      {"ModName1ARA", &AppConfig::ModName1ARA},
+      {"ModName2EN", &AppConfig::ModName2EN},
+      {"ModName2RU", &AppConfig::ModName2RU},
+      {"ModName2ESP", &AppConfig::ModName2ESP},
+      {"ModName2POR", &AppConfig::ModName2POR},
+      {"ModName2ARA", &AppConfig::ModName2ARA},
+      {"ModName3EN", &AppConfig::ModName3EN},
+      {"ModName3RU", &AppConfig::ModName3RU},
+      {"ModName3ESP", &AppConfig::ModName3ESP},
+      {"ModName3POR", &AppConfig::ModName3POR},
+      {"ModName3ARA", &AppConfig::ModName3ARA},
+      {"ModName4EN", &AppConfig::ModName4EN},
+      {"ModName4RU", &AppConfig::ModName4RU},
+      {"ModName4ESP", &AppConfig::ModName4ESP},
+      {"ModName4POR", &AppConfig::ModName4POR},
+      {"ModName4ARA", &AppConfig::ModName4ARA},
+      {"AboutModeEN1", &AppConfig::AboutModeEN1},
+      {"AboutModeRU1", &AppConfig::AboutModeRU1},
+      {"AboutModeSpanish1", &AppConfig::AboutModeSpanish1},
+      {"AboutModePortuguese1", &AppConfig::AboutModePortuguese1},
+      {"AboutModeArabic1", &AppConfig::AboutModeArabic1},
+      {"AboutModeEN1_2", &AppConfig::AboutModeEN1_2},
+      {"AboutModeRU1_2", &AppConfig::AboutModeRU1_2},
+      {"AboutModeSpanish1_2", &AppConfig::AboutModeSpanish1_2},
+      {"AboutModePortuguese1_2", &AppConfig::AboutModePortuguese1_2},
+      {"AboutModeArabic1_2", &AppConfig::AboutModeArabic1_2},
+      {"AboutModeEN2", &AppConfig::AboutModeEN2},
+      {"AboutModeRU2", &AppConfig::AboutModeRU2},
+      {"AboutModeSpanish2", &AppConfig::AboutModeSpanish2},
+      {"AboutModePortuguese2", &AppConfig::AboutModePortuguese2},
+      {"AboutModeArabic2", &AppConfig::AboutModeArabic2},
+      {"AboutModeEN2_2", &AppConfig::AboutModeEN2_2},
+      {"AboutModeRU2_2", &AppConfig::AboutModeRU2_2},
+      {"AboutModeSpanish2_2", &AppConfig::AboutModeSpanish2_2},
+      {"AboutModePortuguese2_2", &AppConfig::AboutModePortuguese2_2},
+      {"AboutModeArabic2_2", &AppConfig::AboutModeArabic2_2},
+      {"AboutModeEN3", &AppConfig::AboutModeEN3},
+      {"AboutModeRU3", &AppConfig::AboutModeRU3},
+      {"AboutModeSpanish3", &AppConfig::AboutModeSpanish3},
+      {"AboutModePortuguese3", &AppConfig::AboutModePortuguese3},
+      {"AboutModeArabic3", &AppConfig::AboutModeArabic3},
+      {"AboutModeEN3_2", &AppConfig::AboutModeEN3_2},
+      {"AboutModeRU3_2", &AppConfig::AboutModeRU3_2},
+      {"AboutModeSpanish3_2", &AppConfig::AboutModeSpanish3_2},
+      {"AboutModePortuguese3_2", &AppConfig::AboutModePortuguese3_2},
+      {"AboutModeArabic3_2", &AppConfig::AboutModeArabic3_2},
+      {"AboutModeEN4", &AppConfig::AboutModeEN4},
+      {"AboutModeRU4", &AppConfig::AboutModeRU4},
+      {"AboutModeSpanish4", &AppConfig::AboutModeSpanish4},
+      {"AboutModePortuguese4", &AppConfig::AboutModePortuguese4},
+      {"AboutModeArabic4", &AppConfig::AboutModeArabic4},
+      {"AboutModeEN4_2", &AppConfig::AboutModeEN4_2},
+      {"AboutModeRU4_2", &AppConfig::AboutModeRU4_2},
+      {"AboutModeSpanish4_2", &AppConfig::AboutModeSpanish4_2},
+      {"AboutModePortuguese4_2", &AppConfig::AboutModePortuguese4_2},
+      {"AboutModeArabic4_2", &AppConfig::AboutModeArabic4_2},
+      {"ironsourse", &AppConfig::ironsourse},
+      {"privacyPolicyURL", &AppConfig::privacyPolicyURL},
+      {"FileName1", &AppConfig::FileName1},
+      {"FileName2", &AppConfig::FileName2},
+      {"FileName3", &AppConfig::FileName3},
+      {"FileName4", &AppConfig::FileName4},
+      {"Skin1", &AppConfig::Skin1},
+      {"Skin2", &AppConfig::Skin2},
+      {"Skin3", &AppConfig::Skin3},
+      {"Skin4", &AppConfig::Skin4},
+      {"Skin5", &AppConfig::Skin5},
+      {"Skin6", &AppConfig::Skin6},
+  };
   static_assert(std::size(rows) == 80);
 
   const auto& fields = AppConfig::fields();
@@ -339,7 +416,8 @@ TEST(AppConfig, fields_lists_all_eighty_in_order_with_their_values) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "field " << i + 1);
     EXPECT_EQ(fields[i].name, rows[i].name);
-    EXPECT_EQ(fields[i].value, rows[i].field ? *rows[i].field : std::string("false"));
+    EXPECT_EQ(fields[i].value,
+              rows[i].field ? *rows[i].field : std::string(AppConfig::TESTADS ? "true" : "false"));
     // find() must hand back the same value, which also proves every name is unique.
     const std::string* found = AppConfig::find(rows[i].name);
     ASSERT_NE(found, nullptr);
