@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "app/catalogue/settings_shape.hpp"
 #include "build_settings.hpp"
+#include "engine/core/utf8.hpp"
 
 namespace app {
 namespace {
@@ -63,53 +65,10 @@ const std::array<AddOn, 4> kAddOns{{
       &AppConfig::AboutModePortuguese4_2, &AppConfig::AboutModeArabic4_2}},
 }};
 
-// Decodes UTF-8; false when the bytes are not well-formed (overlong forms and surrogates
-// included). `visit` gets each code point.
-bool for_each_code_point(std::string_view text, const std::function<void(char32_t)>& visit) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      length = 1;
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      cp = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) {
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        return false;
-      }
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    constexpr std::array<char32_t, 5> kSmallest{0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    visit(cp);
-    i += length;
-  }
-  return true;
-}
-
 bool contains_range(std::string_view text, char32_t first, char32_t last) {
-  bool found = false;
-  for_each_code_point(text, [&](char32_t cp) { found = found || (cp >= first && cp <= last); });
-  return found;
+  const std::u32string code_points = engine::decode_utf8(text);
+  return std::any_of(code_points.begin(), code_points.end(),
+                     [&](char32_t cp) { return cp >= first && cp <= last; });
 }
 bool contains_cyrillic(std::string_view text) {
   return contains_range(text, 0x0400, 0x04FF);
@@ -312,10 +271,10 @@ TEST(AppConfig, arabic_text_of_add_on_two_breaks_one_sentence_later) {
 TEST(AppConfig, every_text_is_well_formed_utf8_without_control_characters) {
   for (const AppConfigField& field : AppConfig::fields()) {
     bool has_control = false;
-    const bool well_formed = for_each_code_point(field.value, [&](char32_t cp) {
+    for (const char32_t cp : engine::decode_utf8(field.value)) {
       has_control = has_control || cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
-    });
-    EXPECT_TRUE(well_formed) << field.name;
+    }
+    EXPECT_TRUE(engine::is_utf8(field.value)) << field.name;
     EXPECT_FALSE(has_control) << field.name;
   }
 }
