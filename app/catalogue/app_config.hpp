@@ -130,7 +130,7 @@ struct AppConfig {
 }  // namespace app
 
 // Every field of AppConfig, in the order fields() lists them: TEXT(name) for a text field,
-// FLAG(name) for the flag. The one list that fields() and its test both expand.
+// FLAG(name) for the flag. Its test writes the list out on its own, to compare.
 #define ADDON_APP_CONFIG_FIELDS(TEXT, FLAG) \
   TEXT(ButtonColor)                         \
   TEXT(TitleColor)                          \

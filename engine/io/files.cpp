@@ -138,14 +138,11 @@ Result<void> append_line(const std::string& path, std::string_view line) {
     return make_error(write_error(path, ENOSPC));
   }
   // Read and write: the tail is read back to see whether it ends its line.
-  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
+  const UniqueFd file(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+  if (!file) {
     return make_error(write_error(path, errno));
   }
-  struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-  } closer{fd};
+  const int fd = file.get();
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     return make_error(write_error(path, errno));
@@ -216,57 +213,10 @@ AtomicFileWriter::AtomicFileWriter(std::string target, std::string folder, std::
       fd_(fd),
       durability_(durability) {}
 
-AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
-    : target_(std::move(other.target_)),
-      folder_(std::move(other.folder_)),
-      temp_(std::exchange(other.temp_, {})),
-      fd_(std::exchange(other.fd_, -1)),
-      durability_(other.durability_),
-      finished_(other.finished_),
-      committed_(other.committed_),
-      kernel_copy_(other.kernel_copy_),
-      failure_(std::move(other.failure_)),
-      bytes_written_(other.bytes_written_),
-      fault_generation_(other.fault_generation_),
-      fault_hit_(other.fault_hit_),
-      buffer_(std::move(other.buffer_)) {}
-
-AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
-  if (this != &other) {
-    release();
-    target_ = std::move(other.target_);
-    folder_ = std::move(other.folder_);
-    temp_ = std::exchange(other.temp_, {});
-    fd_ = std::exchange(other.fd_, -1);
-    durability_ = other.durability_;
-    finished_ = other.finished_;
-    committed_ = other.committed_;
-    kernel_copy_ = other.kernel_copy_;
-    failure_ = std::move(other.failure_);
-    bytes_written_ = other.bytes_written_;
-    fault_generation_ = other.fault_generation_;
-    fault_hit_ = other.fault_hit_;
-    buffer_ = std::move(other.buffer_);
-  }
-  return *this;
-}
-
-AtomicFileWriter::~AtomicFileWriter() {
-  release();
-}
-
-void AtomicFileWriter::close_fd() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-}
-
-void AtomicFileWriter::release() {
-  close_fd();
-  if (!temp_.empty()) {
-    ::unlink(temp_.c_str());
-    temp_.clear();
+void AtomicFileWriter::TemporaryFile::remove() noexcept {
+  if (!path_.empty()) {
+    ::unlink(path_.c_str());
+    path_.clear();
   }
 }
 
@@ -281,7 +231,7 @@ Result<void> AtomicFileWriter::check_fault() {
   if (failure_) {
     return *failure_;
   }
-  assert(fd_ >= 0 && !finished_ && "writing to a finished or moved-from AtomicFileWriter");
+  assert(fd_ && !finished_ && "writing to a finished or moved-from AtomicFileWriter");
   const std::uint64_t generation = fault_switch().generation.load(std::memory_order_acquire);
   if (generation != fault_generation_) {
     fault_hit_ = fault_applies(folder_);
@@ -295,7 +245,7 @@ Result<void> AtomicFileWriter::check_fault() {
 
 Result<void> AtomicFileWriter::write_all(const std::byte* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = ::write(fd_, data, size);
+    const ssize_t n = ::write(fd_.get(), data, size);
     if (n < 0) {
       if (errno == EINTR) {
         continue;
@@ -330,7 +280,7 @@ void AtomicFileWriter::start_writeback(std::size_t last_bytes) {
   // rename waits only for the tail instead of the whole file (the order cp + sync would pay).
   // It starts the writing and waits for nothing; a failure here shows at that sync.
   const auto end = static_cast<off_t>(bytes_written_);
-  ::sync_file_range(fd_, end - static_cast<off_t>(last_bytes), static_cast<off_t>(last_bytes),
+  ::sync_file_range(fd_.get(), end - static_cast<off_t>(last_bytes), static_cast<off_t>(last_bytes),
                     SYNC_FILE_RANGE_WRITE);
 }
 
@@ -345,7 +295,7 @@ AtomicFileWriter::CopyStep AtomicFileWriter::write_from(int source_fd,
   }
 #if !defined(__EMSCRIPTEN__)  // the browser build's C library has no copy_file_range
   while (kernel_copy_) {
-    const ssize_t n = ::copy_file_range(source_fd, nullptr, fd_, nullptr, max_bytes, 0);
+    const ssize_t n = ::copy_file_range(source_fd, nullptr, fd_.get(), nullptr, max_bytes, 0);
     if (n > 0) {
       bytes_written_ += static_cast<std::uint64_t>(n);
       start_writeback(static_cast<std::size_t>(n));
@@ -388,21 +338,20 @@ Result<void> AtomicFileWriter::finish() {
   if (finished_) {
     return {};
   }
-  assert(fd_ >= 0 && "finishing a moved-from AtomicFileWriter");
+  assert(fd_ && "finishing a moved-from AtomicFileWriter");
   // Before the rename: a rename that reaches the device before the bytes do leaves an empty
   // file after a power cut.
   if (durability_ == Durability::Synced) {
     int synced = 0;
     do {
-      synced = ::fsync(fd_);
+      synced = ::fsync(fd_.get());
     } while (synced != 0 && errno == EINTR);
     if (synced != 0) {
       return fail(errno);
     }
   }
-  const int fd = std::exchange(fd_, -1);
   // Some file systems report a failed write only when the file is closed.
-  if (::close(fd) != 0 && errno != EINTR) {
+  if (fd_.close() != 0 && errno != EINTR) {
     return fail(errno);
   }
   finished_ = true;
@@ -412,10 +361,10 @@ Result<void> AtomicFileWriter::finish() {
 Result<void> AtomicFileWriter::commit() {
   assert(!committed_ && "committing an AtomicFileWriter twice");
   ENGINE_TRY(finish());
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (::rename(temp_.path().c_str(), target_.c_str()) != 0) {
     return fail(errno);
   }
-  temp_.clear();
+  temp_.keep();
   committed_ = true;
   if (durability_ == Durability::Synced) {
     // The rename itself is durable only once the folder's entry is on the device.
@@ -432,16 +381,15 @@ int AtomicFileWriter::sync_folder() const {
   if (fault_applies(folder_)) {
     return ENOSPC;
   }
-  const int folder_fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd < 0) {
+  const UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) {
     return errno;
   }
   int synced = 0;
   do {
-    synced = ::fsync(folder_fd);
+    synced = ::fsync(folder.get());
   } while (synced != 0 && errno == EINTR);
   const int error_number = synced != 0 ? errno : 0;
-  ::close(folder_fd);
   // A file system that cannot sync a folder at all says EINVAL: nothing more can be done there.
   return error_number == EINVAL ? 0 : error_number;
 }

@@ -9,8 +9,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/result.hpp"
+#include "engine/io/unique_fd.hpp"
 
 namespace engine::io {
 
@@ -44,15 +46,17 @@ class AtomicFileWriter {
   [[nodiscard]] static Result<AtomicFileWriter> open(std::string target,
                                                      Durability durability = Durability::Synced);
 
-  AtomicFileWriter(AtomicFileWriter&& other) noexcept;
-  AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
+  // Moves carry the temporary file and its descriptor along (each member owns its part); a
+  // moved-from writer owns nothing and removes nothing.
+  AtomicFileWriter(AtomicFileWriter&& other) noexcept = default;
+  AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept = default;
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
-  ~AtomicFileWriter();
+  ~AtomicFileWriter() = default;
 
   const std::string& target() const { return target_; }
   // The temporary file the bytes go into until commit(); empty once committed.
-  const std::string& temporary_path() const { return temp_; }
+  const std::string& temporary_path() const { return temp_.path(); }
   std::uint64_t bytes_written() const { return bytes_written_; }
 
   // Appends the bytes. After a failure every later call fails with the same error.
@@ -71,6 +75,28 @@ class AtomicFileWriter {
   Result<void> commit();
 
  private:
+  // A file removed when its owner goes, unless kept (renamed into place).
+  class TemporaryFile {
+   public:
+    TemporaryFile() = default;
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    TemporaryFile(TemporaryFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    TemporaryFile& operator=(TemporaryFile&& other) noexcept {
+      if (this != &other) {
+        remove();
+        path_ = std::exchange(other.path_, {});
+      }
+      return *this;
+    }
+    ~TemporaryFile() { remove(); }
+    const std::string& path() const { return path_; }
+    void keep() { path_.clear(); }
+
+   private:
+    void remove() noexcept;
+    std::string path_;  // empty when there is nothing to remove
+  };
+
   AtomicFileWriter(std::string target, std::string folder, std::string temp, int fd,
                    Durability durability);
   Result<void> check_fault();
@@ -80,13 +106,12 @@ class AtomicFileWriter {
   int sync_folder() const;
   Error fail(int error_number);
   Result<void> write_all(const std::byte* data, std::size_t size);
-  void close_fd();
-  void release();
 
   std::string target_;
   std::string folder_;  // the target's folder as the fault switch compares it
-  std::string temp_;    // empty once renamed or removed
-  int fd_ = -1;
+  // The descriptor is declared after the file, so it is closed before the file is removed.
+  TemporaryFile temp_;
+  UniqueFd fd_;
   Durability durability_ = Durability::Synced;
   bool finished_ = false;
   bool committed_ = false;

@@ -17,6 +17,7 @@
 #include "engine/core/hex.hpp"
 #include "engine/io/system_error.hpp"
 #include "engine/io/transfer.hpp"
+#include "engine/io/unique_fd.hpp"
 
 namespace engine::io {
 namespace {
@@ -67,22 +68,6 @@ std::optional<std::string> local_path(std::string_view location) {
   return path;
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 const std::string kNoError;
 
 }  // namespace
@@ -131,7 +116,7 @@ void Transfer::run_local(const std::string& path) {
     outcome.error = "cannot read " + path + ": " + why;
   };
   // O_NONBLOCK: opening a FIFO planted in place of the file must not hang the frame thread.
-  FileDescriptor source(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  const UniqueFd source(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (source.get() < 0) {
     return read_failed(system_error_text(errno));
   }

@@ -2,6 +2,8 @@
 // belongs to a script, so Arabic is shaped right to left and joined by HarfBuzz, as stored.
 #pragma once
 
+#include "engine/core/utf8.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -16,7 +18,7 @@ struct TextScript {
 };
 
 // The text's code points; a malformed sequence becomes U+FFFD, never a read past the end.
-std::u32string decode_utf8(std::string_view utf8);
+using engine::decode_utf8;
 
 // Latin, left to right, when no letter names a script (digits, punctuation, empty text).
 TextScript script_of(std::string_view utf8);

@@ -2,6 +2,8 @@
 #include "hosts/desktop/sheet_texts.hpp"
 
 #include <array>
+#include <stdexcept>
+#include <string>
 
 #include "app/catalogue/language.hpp"
 #include "platform/device.hpp"
@@ -15,8 +17,8 @@ struct Entry {
   app::LocalisedTexts texts;
 };
 
-// In the order of SheetText.
-const std::array<Entry, 17> kTexts{{
+// In the order of SheetText, one entry for each.
+const std::array<Entry, static_cast<std::size_t>(SheetText::Count)> kTexts{{
     {SheetText::AdvertBadge, {"Ad", "Реклама", "Anuncio", "Anúncio", "إعلان"}},
     {SheetText::Advertisement, {"Advertisement", "Реклама", "Publicidad", "Publicidade", "إعلان"}},
     {SheetText::AdvertisementUpright,
@@ -83,7 +85,11 @@ std::string phone_language() {
 
 const std::string& sheet_text(SheetText which, const std::string& system_language) {
   const Entry& entry = kTexts.at(static_cast<std::size_t>(which));
-  // The table is in the order of the enumeration; a test checks it.
+  if (entry.which != which) {
+    // A text added to SheetText without its entry here, or an entry out of order.
+    throw std::logic_error("sheet text " + std::to_string(static_cast<int>(which)) +
+                           " has no entry in the table of the sheets' words");
+  }
   return app::pick_by_language(entry.texts, system_language);
 }
 

@@ -27,6 +27,8 @@ enum class SheetText {
   LinkCopied,
   CopyFailed,  // "{}": the reason
   Close,
+  // Not a text: how many there are (new texts go above it), so a test can walk them all.
+  Count,
 };
 
 // The installed device's system language; empty (English) when no device is installed.

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/io/unique_fd.hpp"
+
 namespace headless {
 namespace fs = std::filesystem;
 
@@ -69,32 +71,10 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-// close() is not retried: on Linux the descriptor is released even when it is interrupted.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release_and_close() {
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
-
- private:
-  int fd_;
-};
-
 engine::Result<void> copy_regular_file(const fs::path& from, const fs::path& to) {
   // O_NONBLOCK: should the entry have become a FIFO since it was looked at, open returns
   // instead of waiting for a writer, and the check below refuses it.
-  Fd in(open_retrying(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const engine::io::UniqueFd in(open_retrying(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (in.get() < 0) {
     return engine::make_error("cannot read " + from.string() + ": " + error_text(errno));
   }
@@ -102,7 +82,8 @@ engine::Result<void> copy_regular_file(const fs::path& from, const fs::path& to)
   if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return engine::make_error(from.string() + " is not a regular file or folder");
   }
-  Fd out(open_retrying(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
+  engine::io::UniqueFd out(
+      open_retrying(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
   if (out.get() < 0) {
     return engine::make_error("cannot write " + to.string() + ": " + error_text(errno));
   }
@@ -129,7 +110,7 @@ engine::Result<void> copy_regular_file(const fs::path& from, const fs::path& to)
       done += put;
     }
   }
-  if (out.release_and_close() != 0) {
+  if (out.close() != 0) {
     return engine::make_error("cannot write " + to.string() + ": " + error_text(errno));
   }
   return {};

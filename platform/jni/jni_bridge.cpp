@@ -120,41 +120,18 @@ engine::Result<std::u16string> utf8_to_utf16(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if (b0 < 0x80) {
-      length = 1;
-      cp = b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-      length = 2;
-      cp = b0 & 0x1F;
-      minimum = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      length = 3;
-      cp = b0 & 0x0F;
-      minimum = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      length = 4;
-      cp = b0 & 0x07;
-      minimum = 0x10000;
-    } else {
-      return make_error("not valid UTF-8 at byte " + std::to_string(i));
+    const engine::Utf8Char c = engine::decode_utf8_at(text, i);
+    switch (c.fault) {
+      case engine::Utf8Fault::None:
+        break;
+      case engine::Utf8Fault::CutShort:
+        return make_error("not valid UTF-8 at byte " + std::to_string(i) + " (cut short)");
+      case engine::Utf8Fault::BadByte:
+      case engine::Utf8Fault::OutOfRange:
+        return make_error("not valid UTF-8 at byte " + std::to_string(i + c.fault_at));
     }
-    if (i + length > text.size()) {
-      return make_error("not valid UTF-8 at byte " + std::to_string(i) + " (cut short)");
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0) != 0x80) {
-        return make_error("not valid UTF-8 at byte " + std::to_string(i + k));
-      }
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return make_error("not valid UTF-8 at byte " + std::to_string(i));
-    }
+    char32_t cp = c.code_point;
+    const std::size_t length = c.length;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));

@@ -7,6 +7,7 @@
 #include <random>
 #include <span>
 
+#include "engine/core/log.hpp"
 #include "engine/io/files.hpp"
 
 namespace sdk {
@@ -88,11 +89,11 @@ std::vector<std::string> AnalyticsStandIn::read_records(const std::filesystem::p
   return records;
 }
 
-bool AnalyticsStandIn::rotate(std::uintmax_t incoming_bytes) {
+engine::Result<void> AnalyticsStandIn::rotate(std::uintmax_t incoming_bytes) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(events_file_, ec);
   if (ec || size + incoming_bytes <= max_file_bytes_) {
-    return true;
+    return {};
   }
   // Keep the newest records that fit in half the bound, so rotation comes seldom.
   const std::vector<std::string> records = read_records(events_file_);
@@ -108,15 +109,19 @@ bool AnalyticsStandIn::rotate(std::uintmax_t incoming_bytes) {
     text += '\n';
   }
   // Replaced in one step: a failure leaves the old file whole.
-  return static_cast<bool>(engine::io::write_file_atomic(
-      events_file_.string(), std::as_bytes(std::span(text.data(), text.size()))));
+  return engine::io::write_file_atomic(events_file_.string(),
+                                       std::as_bytes(std::span(text.data(), text.size())));
 }
 
-bool AnalyticsStandIn::write_line(const std::string& line) {
-  if (!rotate(line.size() + 1)) {
-    return false;
+engine::Result<void> AnalyticsStandIn::write_line(const std::string& line) {
+  engine::Result<void> written = rotate(line.size() + 1);
+  if (written) {
+    written = engine::io::append_line(events_file_.string(), line);
   }
-  return static_cast<bool>(engine::io::append_line(events_file_.string(), line));
+  if (!written) {
+    engine::log::error("analytics: a record was not kept: " + written.error().message);
+  }
+  return written;
 }
 
 std::optional<std::string> AnalyticsStandIn::user_property(const std::string& name) const {
@@ -154,7 +159,7 @@ void AnalyticsStandIn::start(const platform::AnalyticsOptions& options) {
                                  {"logging", options.logging},
                                  {"log_level", platform::name_of(options.log_level)},
                                  {"messaging", options.messaging}};
-  write_line(record.dump());
+  (void)write_line(record.dump());  // a failure is logged; the session goes on
 }
 
 int AnalyticsStandIn::agent_version() const {
@@ -171,10 +176,10 @@ void AnalyticsStandIn::set_report_location(bool report_location) {
   report("analytics.setReportLocation", bool_text(report_location));
   report_location_ = report_location;
   if (started_) {
-    write_line(nlohmann::json{{"t", engine::ticks_to_seconds(now_())},
-                              {"type", "report_location"},
-                              {"value", report_location}}
-                   .dump());
+    (void)write_line(nlohmann::json{{"t", engine::ticks_to_seconds(now_())},
+                                    {"type", "report_location"},
+                                    {"value", report_location}}
+                         .dump());
   }
 }
 
@@ -185,12 +190,11 @@ void AnalyticsStandIn::set_user_property(const std::string& name, const std::str
   }
   user_properties_[name] = value;
   if (started_) {
-    write_line(nlohmann::json{
+    (void)write_line(nlohmann::json{
         {"t", engine::ticks_to_seconds(now_())},
         {"type", "user_property"},
         {"name", name},
-        {"value",
-         value}}.dump());
+        {"value", value}}.dump());
   }
 }
 
@@ -218,7 +222,7 @@ platform::EventRecordStatus AnalyticsStandIn::record_event(
                                  {"name", name},
                                  {"parameters", parameters},
                                  {"timed", timed}};
-  if (!write_line(record.dump())) {
+  if (!write_line(record.dump()).ok()) {
     return platform::EventRecordStatus::Failed;
   }
   if (timed) {
@@ -245,11 +249,11 @@ void AnalyticsStandIn::end_timed_event(const std::string& name) {
   }
   const engine::Ticks started_at = it->second;
   timed_events_.erase(it);
-  write_line(nlohmann::json{{"t", engine::ticks_to_seconds(now_())},
-                            {"type", "timed_event_end"},
-                            {"name", name},
-                            {"duration", engine::ticks_to_seconds(now_() - started_at)}}
-                 .dump());
+  (void)write_line(nlohmann::json{{"t", engine::ticks_to_seconds(now_())},
+                                  {"type", "timed_event_end"},
+                                  {"name", name},
+                                  {"duration", engine::ticks_to_seconds(now_() - started_at)}}
+                       .dump());
 }
 
 // --- messaging -----------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/event_queue.hpp"
+#include "engine/core/result.hpp"
 #include "engine/core/time.hpp"
 #include "platform/analytics.hpp"
 
@@ -76,9 +77,9 @@ class AnalyticsStandIn : public platform::AnalyticsSdk {
  private:
   void report(const std::string& call, const std::string& args = {}) const;
   // Appends one record (a JSON object's text), whole or not at all, rotating the file first when
-  // it would grow past its bound; false when the file could not take it.
-  bool write_line(const std::string& line);
-  bool rotate(std::uintmax_t incoming_bytes);
+  // it would grow past its bound. A failure is logged, as the SDK's own log says it, and returned.
+  engine::Result<void> write_line(const std::string& line);
+  engine::Result<void> rotate(std::uintmax_t incoming_bytes);
   platform::EventRecordStatus record_event(const std::string& call, const std::string& name,
                                            const platform::EventParameters& parameters, bool timed);
   bool deliver(std::function<void(platform::MessagingListener&)> call);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/io/files.hpp"
 #include "tests/sdk/frame_clock.hpp"
 
@@ -165,13 +166,20 @@ TEST_F(AnalyticsStandInTest, an_event_the_sdk_cannot_keep_is_not_reported_as_rec
   }
   EXPECT_EQ(records().size(), 2u) << "the session and the one valid event";
 
-  // A file that cannot be written is a failure, not a recorded event.
+  // A file that cannot be written is a failure, not a recorded event, and every record lost
+  // (the session's too) is logged with the file and the reason.
+  engine::log::Capture log;
   AnalyticsStandIn nowhere(folder / "missing-folder" / "analytics.jsonl", clock.queue,
                            clock.clock());
   platform::AnalyticsOptions options;
   options.api_key = kApiKey;
   nowhere.start(options);
   EXPECT_EQ(nowhere.log_event("Sample"), EventRecordStatus::Failed);
+  ASSERT_EQ(log.lines().size(), 2u);
+  for (const auto& line : log.lines()) {
+    EXPECT_NE(line.text.find("analytics: a record was not kept: "), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find("missing-folder"), std::string::npos) << line.text;
+  }
 }
 
 TEST_F(AnalyticsStandInTest, the_messaging_token_reaches_the_listener_and_nothing_else) {

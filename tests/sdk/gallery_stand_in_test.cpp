@@ -15,6 +15,7 @@
 
 #include "engine/io/files.hpp"
 #include "sdk/gallery/png_check.hpp"
+#include "tests/support/file_bytes.hpp"
 #include "tests/support/png_bytes.hpp"
 
 namespace {
@@ -22,16 +23,6 @@ namespace fs = std::filesystem;
 using platform::GalleryStatus;
 using testing_support::bytes_of;
 using testing_support::make_png;
-
-std::vector<std::byte> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::byte> out(chars.size());
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    out[i] = static_cast<std::byte>(chars[i]);
-  }
-  return out;
-}
 
 // Every path below `root`, relative, so a test sees stray and temporary files too.
 std::vector<std::string> tree(const fs::path& root) {
@@ -75,7 +66,7 @@ TEST_F(GalleryStandInTest, an_accepted_image_is_stored_byte_for_byte_in_its_albu
   const auto status =
       gallery_->save_image(png, "Skins Minecraft", "skin1.png", [&] { ++completions; });
   EXPECT_EQ(status, GalleryStatus::Granted);
-  EXPECT_EQ(read_file(root_ / "Skins Minecraft" / "skin1.png"), png);
+  EXPECT_EQ(testing_support::read_file_bytes(root_ / "Skins Minecraft" / "skin1.png"), png);
   EXPECT_EQ(tree(root_),
             (std::vector<std::string>{"Skins Minecraft", "Skins Minecraft/skin1.png"}));
   ASSERT_EQ(calls_.size(), 1u);
@@ -186,7 +177,7 @@ TEST_F(GalleryStandInTest, saving_a_name_again_replaces_the_image_in_one_step) {
                          std::istreambuf_iterator<char>());
   ASSERT_EQ(seen.size(), first.size());
   EXPECT_EQ(std::memcmp(seen.data(), first.data(), first.size()), 0);
-  EXPECT_EQ(read_file(target), second);
+  EXPECT_EQ(testing_support::read_file_bytes(target), second);
   EXPECT_EQ(tree(root_),
             (std::vector<std::string>{"Skins Minecraft", "Skins Minecraft/skin2.png"}));
 }
@@ -198,7 +189,7 @@ TEST_F(GalleryStandInTest, a_refused_replacement_keeps_the_earlier_image) {
   broken.resize(broken.size() / 2);
   EXPECT_EQ(gallery_->save_image(broken, "Skins Minecraft", "skin2.png"),
             GalleryStatus::NotAnImage);
-  EXPECT_EQ(read_file(root_ / "Skins Minecraft" / "skin2.png"), good);
+  EXPECT_EQ(testing_support::read_file_bytes(root_ / "Skins Minecraft" / "skin2.png"), good);
 }
 
 TEST_F(GalleryStandInTest, a_store_that_cannot_be_written_fails_cleanly) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "app/catalogue/settings_shape.hpp"
 #include "build_settings.hpp"
+#include "engine/core/utf8.hpp"
 
 namespace app {
 namespace {
@@ -63,53 +65,10 @@ const std::array<AddOn, 4> kAddOns{{
       &AppConfig::AboutModePortuguese4_2, &AppConfig::AboutModeArabic4_2}},
 }};
 
-// Decodes UTF-8; false when the bytes are not well-formed (overlong forms and surrogates
-// included). `visit` gets each code point.
-bool for_each_code_point(std::string_view text, const std::function<void(char32_t)>& visit) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      length = 1;
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      cp = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) {
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        return false;
-      }
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    constexpr std::array<char32_t, 5> kSmallest{0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    visit(cp);
-    i += length;
-  }
-  return true;
-}
-
 bool contains_range(std::string_view text, char32_t first, char32_t last) {
-  bool found = false;
-  for_each_code_point(text, [&](char32_t cp) { found = found || (cp >= first && cp <= last); });
-  return found;
+  const std::u32string code_points = engine::decode_utf8(text);
+  return std::any_of(code_points.begin(), code_points.end(),
+                     [&](char32_t cp) { return cp >= first && cp <= last; });
 }
 bool contains_cyrillic(std::string_view text) {
   return contains_range(text, 0x0400, 0x04FF);
@@ -312,10 +271,10 @@ TEST(AppConfig, arabic_text_of_add_on_two_breaks_one_sentence_later) {
 TEST(AppConfig, every_text_is_well_formed_utf8_without_control_characters) {
   for (const AppConfigField& field : AppConfig::fields()) {
     bool has_control = false;
-    const bool well_formed = for_each_code_point(field.value, [&](char32_t cp) {
+    for (const char32_t cp : engine::decode_utf8(field.value)) {
       has_control = has_control || cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
-    });
-    EXPECT_TRUE(well_formed) << field.name;
+    }
+    EXPECT_TRUE(engine::is_utf8(field.value)) << field.name;
     EXPECT_FALSE(has_control) << field.name;
   }
 }
@@ -325,13 +284,90 @@ TEST(AppConfig, fields_lists_all_eighty_in_order_with_their_values) {
     std::string_view name;
     const std::string* field;  // nullptr for the flag
   };
-  // From the one list of fields, so a field added to AppConfig but left out of fields() (or
-  // listed under another member's name) fails here.
-#define ROW_TEXT(field) Row{#field, &AppConfig::field},
-#define ROW_FLAG(field) Row{#field, nullptr},
-  const Row rows[] = {ADDON_APP_CONFIG_FIELDS(ROW_TEXT, ROW_FLAG)};
-#undef ROW_TEXT
-#undef ROW_FLAG
+  // Written out here in declaration order, apart from the list fields() expands, so a field
+  // left out of that list, listed twice, out of order or under another member's name fails.
+  const Row rows[] = {
+      {"ButtonColor", &AppConfig::ButtonColor},
+      {"TitleColor", &AppConfig::TitleColor},
+      {"ButtonTextColor", &AppConfig::ButtonTextColor},
+      {"ModName1", &AppConfig::ModName1},
+      {"ModName2", &AppConfig::ModName2},
+      {"ModName3", &AppConfig::ModName3},
+      {"ModName4", &AppConfig::ModName4},
+      {"TESTADS", nullptr},
+      {"ModName1EN", &AppConfig::ModName1EN},
+      {"ModName1RU", &AppConfig::ModName1RU},
+      {"ModName1ESP", &AppConfig::ModName1ESP},
+      {"ModName1POR", &AppConfig::ModName1POR},
+      {"ModName1ARA", &AppConfig::ModName1ARA},
+      {"ModName2EN", &AppConfig::ModName2EN},
+      {"ModName2RU", &AppConfig::ModName2RU},
+      {"ModName2ESP", &AppConfig::ModName2ESP},
+      {"ModName2POR", &AppConfig::ModName2POR},
+      {"ModName2ARA", &AppConfig::ModName2ARA},
+      {"ModName3EN", &AppConfig::ModName3EN},
+      {"ModName3RU", &AppConfig::ModName3RU},
+      {"ModName3ESP", &AppConfig::ModName3ESP},
+      {"ModName3POR", &AppConfig::ModName3POR},
+      {"ModName3ARA", &AppConfig::ModName3ARA},
+      {"ModName4EN", &AppConfig::ModName4EN},
+      {"ModName4RU", &AppConfig::ModName4RU},
+      {"ModName4ESP", &AppConfig::ModName4ESP},
+      {"ModName4POR", &AppConfig::ModName4POR},
+      {"ModName4ARA", &AppConfig::ModName4ARA},
+      {"AboutModeEN1", &AppConfig::AboutModeEN1},
+      {"AboutModeRU1", &AppConfig::AboutModeRU1},
+      {"AboutModeSpanish1", &AppConfig::AboutModeSpanish1},
+      {"AboutModePortuguese1", &AppConfig::AboutModePortuguese1},
+      {"AboutModeArabic1", &AppConfig::AboutModeArabic1},
+      {"AboutModeEN1_2", &AppConfig::AboutModeEN1_2},
+      {"AboutModeRU1_2", &AppConfig::AboutModeRU1_2},
+      {"AboutModeSpanish1_2", &AppConfig::AboutModeSpanish1_2},
+      {"AboutModePortuguese1_2", &AppConfig::AboutModePortuguese1_2},
+      {"AboutModeArabic1_2", &AppConfig::AboutModeArabic1_2},
+      {"AboutModeEN2", &AppConfig::AboutModeEN2},
+      {"AboutModeRU2", &AppConfig::AboutModeRU2},
+      {"AboutModeSpanish2", &AppConfig::AboutModeSpanish2},
+      {"AboutModePortuguese2", &AppConfig::AboutModePortuguese2},
+      {"AboutModeArabic2", &AppConfig::AboutModeArabic2},
+      {"AboutModeEN2_2", &AppConfig::AboutModeEN2_2},
+      {"AboutModeRU2_2", &AppConfig::AboutModeRU2_2},
+      {"AboutModeSpanish2_2", &AppConfig::AboutModeSpanish2_2},
+      {"AboutModePortuguese2_2", &AppConfig::AboutModePortuguese2_2},
+      {"AboutModeArabic2_2", &AppConfig::AboutModeArabic2_2},
+      {"AboutModeEN3", &AppConfig::AboutModeEN3},
+      {"AboutModeRU3", &AppConfig::AboutModeRU3},
+      {"AboutModeSpanish3", &AppConfig::AboutModeSpanish3},
+      {"AboutModePortuguese3", &AppConfig::AboutModePortuguese3},
+      {"AboutModeArabic3", &AppConfig::AboutModeArabic3},
+      {"AboutModeEN3_2", &AppConfig::AboutModeEN3_2},
+      {"AboutModeRU3_2", &AppConfig::AboutModeRU3_2},
+      {"AboutModeSpanish3_2", &AppConfig::AboutModeSpanish3_2},
+      {"AboutModePortuguese3_2", &AppConfig::AboutModePortuguese3_2},
+      {"AboutModeArabic3_2", &AppConfig::AboutModeArabic3_2},
+      {"AboutModeEN4", &AppConfig::AboutModeEN4},
+      {"AboutModeRU4", &AppConfig::AboutModeRU4},
+      {"AboutModeSpanish4", &AppConfig::AboutModeSpanish4},
+      {"AboutModePortuguese4", &AppConfig::AboutModePortuguese4},
+      {"AboutModeArabic4", &AppConfig::AboutModeArabic4},
+      {"AboutModeEN4_2", &AppConfig::AboutModeEN4_2},
+      {"AboutModeRU4_2", &AppConfig::AboutModeRU4_2},
+      {"AboutModeSpanish4_2", &AppConfig::AboutModeSpanish4_2},
+      {"AboutModePortuguese4_2", &AppConfig::AboutModePortuguese4_2},
+      {"AboutModeArabic4_2", &AppConfig::AboutModeArabic4_2},
+      {"ironsourse", &AppConfig::ironsourse},
+      {"privacyPolicyURL", &AppConfig::privacyPolicyURL},
+      {"FileName1", &AppConfig::FileName1},
+      {"FileName2", &AppConfig::FileName2},
+      {"FileName3", &AppConfig::FileName3},
+      {"FileName4", &AppConfig::FileName4},
+      {"Skin1", &AppConfig::Skin1},
+      {"Skin2", &AppConfig::Skin2},
+      {"Skin3", &AppConfig::Skin3},
+      {"Skin4", &AppConfig::Skin4},
+      {"Skin5", &AppConfig::Skin5},
+      {"Skin6", &AppConfig::Skin6},
+  };
   static_assert(std::size(rows) == 80);
 
   const auto& fields = AppConfig::fields();
@@ -339,7 +375,8 @@ TEST(AppConfig, fields_lists_all_eighty_in_order_with_their_values) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "field " << i + 1);
     EXPECT_EQ(fields[i].name, rows[i].name);
-    EXPECT_EQ(fields[i].value, rows[i].field ? *rows[i].field : std::string("false"));
+    EXPECT_EQ(fields[i].value,
+              rows[i].field ? *rows[i].field : std::string(AppConfig::TESTADS ? "true" : "false"));
     // find() must hand back the same value, which also proves every name is unique.
     const std::string* found = AppConfig::find(rows[i].name);
     ASSERT_NE(found, nullptr);

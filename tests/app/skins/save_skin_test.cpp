@@ -25,6 +25,7 @@
 #include "platform/advertising.hpp"
 #include "sdk/gallery/gallery_stand_in.hpp"
 #include "tests/support/app_fixture.hpp"
+#include "tests/support/file_bytes.hpp"
 #include "tests/support/png_bytes.hpp"
 
 namespace {
@@ -90,22 +91,6 @@ class Runner : public engine::Component {
   std::string_view class_name() const override { return kClassName; }
 };
 
-std::vector<std::byte> read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::byte> out(chars.size());
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    out[i] = static_cast<std::byte>(chars[i]);
-  }
-  return out;
-}
-
-void write_bytes(const fs::path& path, const std::vector<std::byte>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
 const std::string& skin_name(int skin) {
   static const std::array<const std::string*, 6> names{&AppConfig::Skin1, &AppConfig::Skin2,
                                                        &AppConfig::Skin3, &AppConfig::Skin4,
@@ -122,11 +107,13 @@ class SaveSkinTest : public testing_support::AppFixture {
     engine::ProcessState::instance().reset_all();
     // Our own skin images, so the tests do not depend on the packaged art.
     for (int skin = 1; skin <= 5; ++skin) {
-      write_bytes(assets_ / skin_name(skin),
-                  testing_support::make_png(8, 8, static_cast<std::uint8_t>(skin)));
+      testing_support::write_file_bytes(
+          assets_ / skin_name(skin),
+          testing_support::make_png(8, 8, static_cast<std::uint8_t>(skin)));
     }
     fs::remove(assets_ / AppConfig::Skin6);
-    write_bytes(assets_ / SaveSkin::kAddOnFile, testing_support::bytes_of("PK furniture pack"));
+    testing_support::write_file_bytes(assets_ / SaveSkin::kAddOnFile,
+                                      testing_support::bytes_of("PK furniture pack"));
     gallery_.on_call = [this](const sdk::GalleryCall& call) { gallery_calls_.push_back(call); };
     services().gallery = &gallery_;
     services().ads = &ads_;
@@ -190,7 +177,8 @@ TEST_F(SaveSkinTest, a_direct_save_puts_the_packaged_bytes_into_the_album_and_th
     save(skin);
     EXPECT_FALSE(notice_shown());  // the gallery has not answered yet
     frame();
-    EXPECT_EQ(read_bytes(album() / skin_name(skin)), read_bytes(assets_ / skin_name(skin)));
+    EXPECT_EQ(testing_support::read_file_bytes(album() / skin_name(skin)),
+              testing_support::read_file_bytes(assets_ / skin_name(skin)));
     EXPECT_TRUE(notice_shown());
     EXPECT_EQ(notice_text(), "Saved to Gallery");
     const std::vector<std::string> expected_log =
@@ -340,7 +328,7 @@ TEST_F(SaveSkinTest, a_refused_save_logs_the_plug_in_status_and_shows_no_notice)
       // A skin's header, then a body cut short: only the plug-in's full check can tell.
       auto cut = testing_support::make_png(8, 8, 5);
       cut.resize(40);
-      write_bytes(assets_ / skin_name(row.skin), cut);
+      testing_support::write_file_bytes(assets_ / skin_name(row.skin), cut);
     }
     log_.clear();
     save(row.skin);
@@ -364,7 +352,8 @@ TEST_F(SaveSkinTest, a_failed_direct_save_shows_the_failure_notice_for_two_secon
        "Не удалось сохранить в галерею"},
       {"not an image, Spanish", "es",
        [this] {
-         write_bytes(assets_ / skin_name(3), testing_support::bytes_of("GIF89a not a png"));
+         testing_support::write_file_bytes(assets_ / skin_name(3),
+                                           testing_support::bytes_of("GIF89a not a png"));
        },
        "No se pudo guardar en la galería"},
       {"no permission, Portuguese", "pt", [this] { gallery_.set_permission_granted(false); },
@@ -374,7 +363,7 @@ TEST_F(SaveSkinTest, a_failed_direct_save_shows_the_failure_notice_for_two_secon
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    write_bytes(assets_ / skin_name(3), testing_support::make_png(8, 8, 3));
+    testing_support::write_file_bytes(assets_ / skin_name(3), testing_support::make_png(8, 8, 3));
     gallery_.set_permission_granted(true);
     row.break_it();
     device_.language = row.language;
@@ -404,22 +393,27 @@ TEST_F(SaveSkinTest, a_file_that_is_not_a_skin_is_refused_by_its_size_or_header_
   const Row rows[] = {
       {"500 MiB named like a skin",
        [](const fs::path& p) {
-         write_bytes(p, testing_support::make_png(8, 8, 2));
+         testing_support::write_file_bytes(p, testing_support::make_png(8, 8, 2));
          fs::resize_file(p, std::uintmax_t{500} << 20);  // sparse: nothing of it is on disk
        },
        "524288000 bytes, more than the 4 MiB a skin can be"},
-      {"a GIF", [](const fs::path& p) { write_bytes(p, testing_support::bytes_of("GIF89a...")); },
+      {"a GIF",
+       [](const fs::path& p) {
+         testing_support::write_file_bytes(p, testing_support::bytes_of("GIF89a..."));
+       },
        "too short for a PNG image"},
       {"a PNG far larger than a skin",
        [](const fs::path& p) {
          auto png = testing_support::make_png(8, 8, 2);
          png[16] = std::byte{0x00};
          png[17] = std::byte{0x01};  // width 65536 + 8
-         write_bytes(p, png);
+         testing_support::write_file_bytes(p, png);
        },
        "pixels, not the size of a skin (at most 1024 x 1024)"},
       {"text with a long story",
-       [](const fs::path& p) { write_bytes(p, testing_support::bytes_of(std::string(4096, 'x'))); },
+       [](const fs::path& p) {
+         testing_support::write_file_bytes(p, testing_support::bytes_of(std::string(4096, 'x')));
+       },
        "not a PNG image (no PNG signature)"},
   };
   for (const Row& row : rows) {
@@ -444,11 +438,12 @@ TEST_F(SaveSkinTest, a_file_that_is_not_a_skin_is_refused_by_its_size_or_header_
 }
 
 TEST_F(SaveSkinTest, a_skin_6_image_when_packaged_is_saved_under_its_configured_name) {
-  write_bytes(assets_ / AppConfig::Skin6, testing_support::make_png(2, 2, 6));
+  testing_support::write_file_bytes(assets_ / AppConfig::Skin6, testing_support::make_png(2, 2, 6));
   save(6);
   frame();
   EXPECT_TRUE(notice_shown());
-  EXPECT_EQ(read_bytes(album() / AppConfig::Skin6), read_bytes(assets_ / AppConfig::Skin6));
+  EXPECT_EQ(testing_support::read_file_bytes(album() / AppConfig::Skin6),
+            testing_support::read_file_bytes(assets_ / AppConfig::Skin6));
 }
 
 TEST_F(SaveSkinTest, two_saves_a_second_apart_share_one_notice_hidden_by_the_first) {
@@ -565,20 +560,22 @@ TEST_F(SaveSkinTest, save_copies_the_packaged_add_on_file_into_the_private_data_
   const fs::path copy = data_ / std::string(SaveSkin::kAddOnFile);
   call("SaveSkin.Save");
   frame();
-  EXPECT_EQ(read_bytes(copy), read_bytes(assets_ / std::string(SaveSkin::kAddOnFile)));
+  EXPECT_EQ(testing_support::read_file_bytes(copy),
+            testing_support::read_file_bytes(assets_ / std::string(SaveSkin::kAddOnFile)));
   EXPECT_FALSE(notice_seen_within(2.5));
   EXPECT_TRUE(log_.lines().empty());
   // Again over an existing copy: replaced whole.
-  write_bytes(assets_ / std::string(SaveSkin::kAddOnFile), testing_support::bytes_of("v2"));
+  testing_support::write_file_bytes(assets_ / std::string(SaveSkin::kAddOnFile),
+                                    testing_support::bytes_of("v2"));
   call("SaveSkin.Save");
   frame();
-  EXPECT_EQ(read_bytes(copy), testing_support::bytes_of("v2"));
+  EXPECT_EQ(testing_support::read_file_bytes(copy), testing_support::bytes_of("v2"));
   EXPECT_EQ(engine::io::WebRequest::live_count(), 0);
 }
 
 TEST_F(SaveSkinTest, a_failed_add_on_copy_logs_why_and_keeps_what_was_there) {
   const fs::path copy = data_ / std::string(SaveSkin::kAddOnFile);
-  write_bytes(copy, testing_support::bytes_of("earlier copy"));
+  testing_support::write_file_bytes(copy, testing_support::bytes_of("earlier copy"));
   struct Row {
     const char* what;
     bool remove_source;
@@ -594,7 +591,8 @@ TEST_F(SaveSkinTest, a_failed_add_on_copy_logs_why_and_keeps_what_was_there) {
     if (row.remove_source) {
       fs::remove(assets_ / std::string(SaveSkin::kAddOnFile));
     } else {
-      write_bytes(assets_ / std::string(SaveSkin::kAddOnFile), testing_support::bytes_of("new"));
+      testing_support::write_file_bytes(assets_ / std::string(SaveSkin::kAddOnFile),
+                                        testing_support::bytes_of("new"));
     }
     engine::io::set_write_fault_folder(row.full_disk ? std::optional(data_.string())
                                                      : std::nullopt);
@@ -603,7 +601,7 @@ TEST_F(SaveSkinTest, a_failed_add_on_copy_logs_why_and_keeps_what_was_there) {
     run_for(0.5);
     ASSERT_EQ(log_.lines().size(), 1u);
     EXPECT_NE(log_.lines()[0].text.find(row.in_error), std::string::npos) << log_.lines()[0].text;
-    EXPECT_EQ(read_bytes(copy), testing_support::bytes_of("earlier copy"));
+    EXPECT_EQ(testing_support::read_file_bytes(copy), testing_support::bytes_of("earlier copy"));
     std::vector<std::string> data_files;
     for (const auto& entry : fs::directory_iterator(data_)) {
       data_files.push_back(entry.path().filename().string());

@@ -64,6 +64,35 @@ TEST(AtomicFileWriter, a_writer_dropped_without_commit_leaves_the_folder_as_it_w
   EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"furn.mcpack"});
 }
 
+// A move hands the temporary file on: the moved-from writer removes nothing, the new owner
+// commits it, and a writer assigned over drops its own temporary file.
+TEST(AtomicFileWriter, a_moved_writer_carries_its_file_and_one_assigned_over_drops_its_own) {
+  io_test::ScratchFolder folder;
+  const std::string target = folder / "furn.mcpack";
+  auto opened = io::AtomicFileWriter::open(target);
+  ASSERT_TRUE(opened.ok()) << opened.error().message;
+  io::AtomicFileWriter first = std::move(opened.value());
+  ASSERT_TRUE(first.write(as_bytes("first ")).ok());
+  const std::string first_temp = first.temporary_path();
+  {
+    io::AtomicFileWriter carried(std::move(first));
+    EXPECT_EQ(carried.temporary_path(), first_temp);
+    EXPECT_TRUE(first.temporary_path().empty());
+    ASSERT_TRUE(carried.write(as_bytes("whole")).ok());
+
+    auto other = io::AtomicFileWriter::open(folder / "other.mcpack");
+    ASSERT_TRUE(other.ok());
+    ASSERT_TRUE(other.value().write(as_bytes("dropped")).ok());
+    EXPECT_EQ(names_in(folder.path()).size(), 2u);
+    other.value() = std::move(carried);  // drops other's temporary file
+    EXPECT_EQ(names_in(folder.path()),
+              std::vector<std::string>{std::filesystem::path(first_temp).filename().string()});
+    ASSERT_TRUE(other.value().commit().ok());
+  }
+  EXPECT_EQ(read_text(target), "first whole");
+  EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"furn.mcpack"});
+}
+
 TEST(AtomicFileWriter, a_new_file_gets_the_permissions_the_umask_allows) {
   io_test::ScratchFolder folder;
   const mode_t previous = ::umask(022);

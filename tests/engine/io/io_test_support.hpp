@@ -99,9 +99,11 @@ struct Seen {
   std::string body;
 };
 
-inline engine::Sequence fetch(engine::Engine& engine, engine::io::WebRequest www, Seen& seen) {
-  seen.sent_in_frame = engine.frame_count();
-  co_await www.send();
+enum class Body { Skip, Keep };
+
+// What a finished request answered, noted in the frame its sequence resumed in.
+inline void note_answer(const engine::Engine& engine, const engine::io::WebRequest& www, Seen& seen,
+                        Body body) {
   seen.resumed_in_frame = engine.frame_count();
   seen.network_error = www.is_network_error();
   seen.http_error = www.is_http_error();
@@ -109,20 +111,22 @@ inline engine::Sequence fetch(engine::Engine& engine, engine::io::WebRequest www
   seen.rejected = www.is_rejected();
   seen.code = www.response_code();
   seen.error = www.error();
+  if (body == Body::Keep) {
+    seen.body = std::string(www.text());
+  }
   seen.finished = true;
+}
+
+inline engine::Sequence fetch(engine::Engine& engine, engine::io::WebRequest www, Seen& seen) {
+  seen.sent_in_frame = engine.frame_count();
+  co_await www.send();
+  note_answer(engine, www, seen, Body::Skip);
 }
 
 inline engine::Sequence fetch_text(engine::Engine& engine, engine::io::WebRequest www, Seen& seen) {
   seen.sent_in_frame = engine.frame_count();
   co_await www.send();
-  seen.resumed_in_frame = engine.frame_count();
-  seen.network_error = www.is_network_error();
-  seen.http_error = www.is_http_error();
-  seen.rejected = www.is_rejected();
-  seen.code = www.response_code();
-  seen.error = www.error();
-  seen.body = std::string(www.text());
-  seen.finished = true;
+  note_answer(engine, www, seen, Body::Keep);
 }
 
 // An engine with no scene whose frame-start hook pumps the installed executor.

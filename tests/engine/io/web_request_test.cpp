@@ -34,13 +34,7 @@ engine::Sequence send_after_a_frame(engine::Engine& engine, WebRequest www, Seen
   co_await engine::wait_seconds(0);
   seen.sent_in_frame = engine.frame_count();
   co_await www.send();
-  seen.resumed_in_frame = engine.frame_count();
-  seen.network_error = www.is_network_error();
-  seen.http_error = www.is_http_error();
-  seen.code = www.response_code();
-  seen.error = www.error();
-  seen.body = std::string(www.text());
-  seen.finished = true;
+  io_test::note_answer(engine, www, seen, io_test::Body::Keep);
 }
 
 TEST_F(LocalRequest, a_packaged_file_arrives_whole_in_the_frame_after_the_one_that_sent_it) {

@@ -45,15 +45,15 @@ TEST(SheetTexts, follow_the_language_rule_of_the_app) {
 
 TEST(SheetTexts, are_translated_for_every_language_with_their_place_for_a_value) {
   const std::string assets = ADDON_PACKAGE_DIR "/assets";
-  const SheetText last = SheetText::Close;
-  for (int i = 0; i <= static_cast<int>(last); ++i) {
+  for (int i = 0; i < static_cast<int>(SheetText::Count); ++i) {
     const auto which = static_cast<SheetText>(i);
     const std::string& english = desktop::sheet_text(which, "en");
     const bool has_value = english.find("{}") != std::string::npos;
     std::set<std::string> seen;
     for (const char* language : kLanguages) {
       SCOPED_TRACE(std::to_string(i) + " " + language);
-      const std::string& text = desktop::sheet_text(which, language);
+      std::string text;
+      ASSERT_NO_THROW(text = desktop::sheet_text(which, language));
       EXPECT_FALSE(text.empty());
       EXPECT_EQ(text.find("{}") != std::string::npos, has_value);
       EXPECT_TRUE(engine::render::glyphs_missing_from_font(text, assets, true).empty());
