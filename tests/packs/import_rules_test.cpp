@@ -274,6 +274,18 @@ TEST_F(ImportRules, packs_the_game_takes_are_imported) {
   }
 }
 
+TEST_F(ImportRules, a_skin_pack_with_comments_in_skins_json_is_imported) {
+  const fs::path path = file("skins.mcpack");
+  tests::packs::make_zip(path, skin_pack(R"({
+    // one skin for now
+    "skins": [{"localization_name": "knight", /* slim later */ "texture": "knight.png",
+               "geometry": "geometry.humanoid.custom", "type": "free"}],
+    "serialize_name": "Rules", "localization_name": "Rules"})"));
+  packs::Checked<packs::ImportReport> report = import(path);
+  ASSERT_TRUE(report.ok()) << report.refusal().message();
+  EXPECT_TRUE(fs::is_regular_file(game() / "skin_packs/Rules/skins.json"));
+}
+
 TEST_F(ImportRules, the_largest_real_archive_is_taken_whole) {
   // As many entries as the game's vanilla packs with its sample packs in one .mcaddon: 21,043.
   // Most are folder entries here, so that the test writes few files and stays quick.
