@@ -115,7 +115,7 @@ class AtomicFileWriter {
   Durability durability_ = Durability::Synced;
   bool finished_ = false;
   bool committed_ = false;
-  bool kernel_copy_ = true;  // copy_file_range until the system refuses it once
+  [[maybe_unused]] bool kernel_copy_ = true;  // copy_file_range until the system refuses it once
   std::optional<Error> failure_;
   std::uint64_t bytes_written_ = 0;
   std::uint64_t fault_generation_ = 0;
