@@ -98,8 +98,11 @@ void add_skin_screens(MainSceneLayout& layout) {
     save.button()->add_binding(layout.binding(saves[skin - 1], saver));
 
     auto& next = layout.screen(skin == 5 ? 4 : skin + 4);
+    // The arrow that points on in the reading direction presses it.
     add_nav_button(layout, screen, "btnNextSkin" + n, texts::local(texts::kNext),
-                   {195.0f, -560.0f, 0.0f}, next, kHalfButtonSize);
+                   {195.0f, -560.0f, 0.0f}, next, kHalfButtonSize)
+        .button()
+        ->set_step(engine::ButtonStep::Next);
     // Choosing the skin raises its gate flag, so a finished rewarded video saves it.
     auto& choose =
         add_labelled_button(layout, screen, "btnPreviewSkin" + n, texts::local(texts::kPreview),

@@ -17,7 +17,7 @@ bool same_row(const FocusBox& a, const FocusBox& b) {
   return std::abs(a.centre.y - b.centre.y) < std::max(a.size.y, b.size.y) / 2.0f;
 }
 
-// The nearest box on the arrow's side of `from`; a box in the same row first.
+// The nearest box on the arrow's side of `from`; a box lined up with it first.
 std::optional<std::size_t> nearest(const std::vector<FocusBox>& boxes, std::size_t from, Key key) {
   const FocusBox& here = boxes[from];
   std::optional<std::size_t> best;
@@ -51,9 +51,13 @@ std::optional<std::size_t> nearest(const std::vector<FocusBox>& boxes, std::size
       continue;
     }
     const bool sideways = key == Key::Left || key == Key::Right;
-    // Off the row, a box is only taken when the row has nothing that way.
+    // A box lined up with this one (side by side for Left and Right, one above the other for
+    // Up and Down) is taken before any other, the nearest first; the others only when none is.
+    const float reach =
+        sideways ? (here.size.y + boxes[i].size.y) / 2.0f : (here.size.x + boxes[i].size.x) / 2.0f;
+    const bool lined_up = std::abs(across) < reach;
     const float score =
-        (sideways && !same_row(here, boxes[i]) ? 1e6f : 0.0f) + along + 2.0f * std::abs(across);
+        lined_up ? along + std::abs(across) / 4.0f : 1e6f + along + 2.0f * std::abs(across);
     if (score < best_score) {
       best_score = score;
       best = i;

@@ -32,8 +32,8 @@ std::vector<std::size_t> reading_order(const std::vector<FocusBox>& boxes, bool 
 // Where a key moves the focus among `boxes` from `current`: Tab and Shift-Tab (Tab with shift)
 // to the next and the previous in reading order, round from the last to the first and back, and
 // with nothing focused to the first or the last; an arrow to the nearest box on that side, one
-// in the same row before any other, with nothing focused to the first; nothing on that side
-// keeps `current`. Enter, Space and Escape keep it.
+// lined up with it (overlapping it across the arrow's way) before any other, with nothing
+// focused to the first; nothing on that side keeps `current`. Enter, Space and Escape keep it.
 std::optional<std::size_t> moved_focus(const std::vector<FocusBox>& boxes,
                                        std::optional<std::size_t> current, KeyPress key,
                                        bool right_to_left);

@@ -7,6 +7,8 @@
 
 #include "engine/core/hex.hpp"
 #include "engine/core/process_state.hpp"
+#include "engine/render/keyboard_focus.hpp"
+#include "hosts/core/reading_direction.hpp"
 #include "hosts/headless/flow_runner.hpp"
 #include "hosts/headless/flow_values.hpp"
 #include "hosts/headless/headless_host.hpp"
@@ -20,6 +22,36 @@ constexpr double kMaxWaitSeconds = 1e6;
 constexpr int kMaxFrames = 10'000'000;
 // The largest screen a flow may set; a screenshot holds it whole in memory.
 constexpr int kMaxResolution = 16384;
+
+// The keys `key` presses, by the names flows give them.
+struct KeyName {
+  const char* name;
+  engine::KeyPress key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"tab", {engine::Key::Tab}},       {"shift-tab", {engine::Key::Tab, true}},
+    {"enter", {engine::Key::Enter}},   {"space", {engine::Key::Space}},
+    {"left", {engine::Key::Left}},     {"right", {engine::Key::Right}},
+    {"up", {engine::Key::Up}},         {"down", {engine::Key::Down}},
+    {"escape", {engine::Key::Escape}},
+};
+
+std::optional<engine::KeyPress> key_named(const std::string& name) {
+  for (const KeyName& k : kKeyNames) {
+    if (name == k.name) {
+      return k.key;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string key_names() {
+  std::string out;
+  for (const KeyName& k : kKeyNames) {
+    out += (out.empty() ? "" : ", ") + std::string(k.name);
+  }
+  return out;
+}
 
 // Floats compare as printed with 7 significant digits, so `0.9999993` names a float exactly.
 std::string seven_digits(float value) {
@@ -294,6 +326,26 @@ void add_input_commands(FlowRunner& runner) {
                 h.next_input().pointer_down = true;
                 return Verdict::pass();
               }});
+  runner.add({.name = "key",
+              .group = CommandGroup::Input,
+              .usage = "key NAME",
+              .help = "a key goes down and up, routed as the desktop routes it to the scene",
+              .min_args = 1,
+              .max_args = 1,
+              .check = [](const HeadlessHost&, const Args& a) -> Why {
+                if (!key_named(a[0])) {
+                  return "unknown key " + a[0] + " (known: " + key_names() + ")";
+                }
+                return std::nullopt;
+              },
+              .run =
+                  [](HeadlessHost& h, const Args& a) {
+                    // The desktop's own path once no sheet or overlay took the key.
+                    engine::render::press_key(
+                        h.scene(), *key_named(a[0]),
+                        hosts::reads_right_to_left(h.device().system_language()), h.next_input());
+                    return Verdict::pass();
+                  }});
   runner.add(
       {.name = "drag",
        .group = CommandGroup::Input,
@@ -463,6 +515,26 @@ void add_screen_commands(FlowRunner& runner) {
               .min_args = 1,
               .max_args = 1,
               .run = [](HeadlessHost& h, const Args& a) { return show_state(h, a[0], false); }});
+  runner.add({.name = "expect focus",
+              .group = CommandGroup::Screen,
+              .usage = "expect focus NAME",
+              .help = "the keyboard focus is on that object's button, or on nothing",
+              .kind = CommandKind::Expect,
+              .min_args = 1,
+              .max_args = 1,
+              .run = [](HeadlessHost& h, const Args& a) {
+                const engine::ScreenObject* focus = h.scene() ? h.scene()->focus() : nullptr;
+                if (focus && !focus->shown()) {
+                  focus = nullptr;  // a hidden focus shows no ring and takes no key
+                }
+                const std::string found = focus ? focus->path() : "none";
+                if (a[0] == "none") {
+                  return focus ? Verdict::fail("the focus is on " + found) : Verdict::pass();
+                }
+                return h.with_object(a[0], [&](engine::ScreenObject& o) {
+                  return focus == &o ? Verdict::pass() : Verdict::fail("the focus is on " + found);
+                });
+              }});
   runner.add({.name = "expect text",
               .group = CommandGroup::Screen,
               .usage = "expect text NAME \"TEXT\"",

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/core/scene.hpp"
@@ -16,6 +15,7 @@
 #include "hosts/desktop/share_sheet.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
 #include "tests/sdk/frame_clock.hpp"
+#include "tests/support/tapped.hpp"
 
 namespace {
 
@@ -83,15 +83,7 @@ class DesktopLayersTest : public ::testing::Test {
     e.key.keysym.mod = mod;
     EXPECT_TRUE(layers.handle(e, window));
   }
-  std::vector<std::string> scene_taps() const {
-    std::vector<std::string> out;
-    for (const auto& e : input.events) {
-      if (const auto* t = std::get_if<engine::TapEvent>(&e)) {
-        out.push_back(t->object->name());
-      }
-    }
-    return out;
-  }
+  std::vector<std::string> scene_taps() const { return testing_support::tapped(input); }
   void show_consent_form() {
     sdk::ConsentInfoAnswer answer;
     answer.dialog = platform::ShouldShow::True;

@@ -1,7 +1,8 @@
-// The engine's visible-change flag over the whole app: the tour of every screen runs, and before
-// every frame what the renderer would draw is written out; whenever it differs from the frame
-// before, the flag must have been raised. A change the app makes through some way that does not
-// raise it would leave the desktop showing a stale picture.
+// The engine's visible-change flag over the whole app: the tour of every screen runs (and the
+// keyboard's flow, whose focus ring moves), and before every frame what the renderer would draw
+// is written out; whenever it differs from the frame before, the flag must have been raised. A
+// change the app makes through some way that does not raise it would leave the desktop showing a
+// stale picture.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -48,6 +49,9 @@ std::string drawn_state(const engine::Scene& scene) {
     }
     out << '\n';
   }
+  if (const engine::ScreenObject* focus = scene.focus(); focus && focus->shown()) {
+    out << "focus ring on " << focus->path() << '\n';
+  }
   return out.str();
 }
 
@@ -70,7 +74,9 @@ std::string first_difference(const std::string& before, const std::string& after
   }
 }
 
-TEST(VisibleChangeOverTheTour, every_frame_whose_picture_differs_from_the_last_raised_the_flag) {
+// Runs the flow writing out the picture before every frame, and fails for every frame whose
+// picture changed with no visible change raised (the first few); at least `least` frames change.
+void expect_every_change_flagged(const std::string& flow, int least, const char* why) {
   headless::HeadlessHost::Options options;
   options.scene = 2;
   options.assets_source = ADDON_PACKAGE_DIR "/assets";
@@ -95,11 +101,21 @@ TEST(VisibleChangeOverTheTour, every_frame_whose_picture_differs_from_the_last_r
     last = std::move(now);
   });
 
-  EXPECT_EQ(host.run_file(ADDON_SOURCE_DIR "/tests/flows/tour.flow"), 0) << out.str();
-  EXPECT_GT(changes, 40) << "the tour shows every screen";
+  EXPECT_EQ(host.run_file(flow), 0) << out.str();
+  EXPECT_GT(changes, least) << why;
   for (const std::string& miss : unflagged) {
     ADD_FAILURE() << "the picture changed with no visible change raised " << miss;
   }
+}
+
+TEST(VisibleChangeOverTheTour, every_frame_whose_picture_differs_from_the_last_raised_the_flag) {
+  expect_every_change_flagged(ADDON_SOURCE_DIR "/tests/flows/tour.flow", 40,
+                              "the tour shows every screen");
+}
+
+TEST(VisibleChangeOverTheTour, every_move_of_the_keyboard_focus_raised_the_flag) {
+  expect_every_change_flagged(ADDON_SOURCE_DIR "/tests/flows/keyboard.flow", 20,
+                              "the ring moves at every key");
 }
 
 }  // namespace
