@@ -301,17 +301,22 @@ Checked<ImportReport> import_addon(const fs::path& archive, const std::string& f
   // The commit: each installed version aside, each new one in place.
   std::vector<fs::path> made_folders;
   std::set<std::string> kinds;
+  // A failed step takes the commit back and refuses the file with what failed.
+  auto abandon = [&](const std::string& what) -> Refusal {
+    Refusal refusal = write_refusal(file, what, error.value());
+    undo_commit(game_folder, stage, steps, made_folders);
+    return refusal;
+  };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     Step& step = steps[i];
     const fs::path kind_path = game_folder / step.move.kind;
     const fs::path target = kind_path / step.move.name;
-    if (kinds.insert(step.move.kind).second && fs::create_directory(kind_path, error)) {
-      made_folders.push_back(kind_path);
-    }
-    if (error) {
-      Refusal refusal = write_refusal(file, "cannot make " + step.move.kind, error.value());
-      undo_commit(game_folder, stage, steps, made_folders);
-      return refusal;
+    if (kinds.insert(step.move.kind).second) {
+      if (fs::create_directory(kind_path, error)) {
+        made_folders.push_back(kind_path);
+      } else if (error) {
+        return abandon("cannot make " + step.move.kind);
+      }
     }
     if (step.replaces) {
       const fs::path old = old_place(stage, step.move);
@@ -320,20 +325,14 @@ Checked<ImportReport> import_addon(const fs::path& archive, const std::string& f
         fs::rename(target, old, error);
       }
       if (error) {
-        Refusal refusal =
-            write_refusal(file, "cannot move " + step.report.folder + " aside", error.value());
-        undo_commit(game_folder, stage, steps, made_folders);
-        return refusal;
+        return abandon("cannot move " + step.report.folder + " aside");
       }
       step.aside = true;
       step_done(options, ImportStep::MovedAside, i);
     }
     fs::rename(new_place(stage, step.move), target, error);
     if (error) {
-      Refusal refusal =
-          write_refusal(file, "cannot put " + step.report.folder + " in place", error.value());
-      undo_commit(game_folder, stage, steps, made_folders);
-      return refusal;
+      return abandon("cannot put " + step.report.folder + " in place");
     }
     step.placed = true;
     step_done(options, ImportStep::Placed, i);

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "packs/archive.hpp"
+#include "packs/importer.hpp"
 #include "packs/manifest.hpp"
 #include "packs/staging.hpp"
 
@@ -158,8 +159,8 @@ std::size_t put_back_asides(const fs::path& game, const fs::path& staging) {
   return put_back;
 }
 
-// The header UUID of the pack in `folder`, if its manifest reads.
-std::optional<std::string> pack_uuid(const fs::path& folder) {
+// The manifest of the pack in `folder`, if it reads.
+std::optional<Manifest> pack_manifest(const fs::path& folder) {
   std::ifstream in(folder / "manifest.json", std::ios::binary);
   if (!in) {
     return std::nullopt;
@@ -171,7 +172,7 @@ std::optional<std::string> pack_uuid(const fs::path& folder) {
   if (!manifest) {
     return std::nullopt;
   }
-  return manifest.value().uuid;
+  return std::move(manifest.value());
 }
 
 // What earlier versions left: their staging folders and nested archives go; an aside folder
@@ -197,21 +198,22 @@ std::size_t clear_legacy(const fs::path& game) {
       } else if (name.starts_with(kLegacyAside)) {
         asides.push_back(item.path());
       } else if (!name.starts_with(".")) {
-        if (auto uuid = pack_uuid(item.path())) {
-          uuids.insert(*uuid);
+        if (auto manifest = pack_manifest(item.path())) {
+          uuids.insert(manifest->uuid);
         }
       }
     }
     for (const fs::path& aside : asides) {
-      const std::optional<std::string> uuid = pack_uuid(aside);
+      const std::optional<Manifest> manifest = pack_manifest(aside);
       std::error_code ignored;
-      if (uuid && uuids.contains(*uuid)) {
+      if (manifest && uuids.contains(manifest->uuid)) {
         fs::remove_all(aside, ignored);
         continue;
       }
-      std::string name = "restored_pack";
+      const std::string base = manifest ? folder_name_for(manifest->name) : "restored_pack";
+      std::string name = base;
       for (int n = 2; present(folder / name); ++n) {
-        name = "restored_pack_" + std::to_string(n);
+        name = base + "_" + std::to_string(n);
       }
       if (renamed(aside, folder / name)) {
         ++put_back;

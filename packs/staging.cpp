@@ -21,6 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How much of a file is written before its writing to the device is started, and how much of
+// it, at least, is handed to the device when it is closed: small files wait for the one sync.
+constexpr std::uint64_t kWritebackBytes = 4u << 20;
+constexpr std::uint64_t kWritebackTail = 256u << 10;
+
 }  // namespace
 
 std::string unique_suffix() {
@@ -145,7 +150,9 @@ Checked<void> StagedWriter::make_folder(const fs::path& relative, const std::str
   if (game_fd_ < 0) {
     return write_refusal(file_, "the game folder cannot be opened", open_error_);
   }
-  if (engine::io::write_fault_applies((game_ / relative).string())) {
+  // The full-disk fault switch is asked once for each pack, not for every folder of it.
+  if (!known_.contains(relative.parent_path().native()) &&
+      engine::io::write_fault_applies((game_ / relative).string())) {
     return fail("cannot write " + shown, ENOSPC);
   }
   fs::path made;
@@ -194,6 +201,8 @@ Checked<void> StagedWriter::create(const fs::path& relative, std::string shown) 
     return fail("cannot write " + shown, errno);
   }
   fd_ = fd;
+  written_ = 0;
+  kicked_ = 0;
   current_ = relative;
   shown_ = std::move(shown);
   return {};
@@ -211,6 +220,14 @@ Checked<void> StagedWriter::write(const void* data, std::size_t size) {
     }
     bytes += n;
     size -= static_cast<std::size_t>(n);
+    written_ += static_cast<std::uint64_t>(n);
+  }
+  // A large file is handed to the device while it is written, so the one sync at the end waits
+  // for its tail only. Starting the writing waits for nothing; a failure shows at that sync.
+  if (written_ - kicked_ >= kWritebackBytes) {
+    ::sync_file_range(fd_, static_cast<off_t>(kicked_), static_cast<off_t>(written_ - kicked_),
+                      SYNC_FILE_RANGE_WRITE);
+    kicked_ = written_;
   }
   return {};
 }
@@ -218,6 +235,10 @@ Checked<void> StagedWriter::write(const void* data, std::size_t size) {
 Checked<void> StagedWriter::close() {
   if (fd_ < 0) {
     return {};
+  }
+  if (written_ - kicked_ >= kWritebackTail) {
+    ::sync_file_range(fd_, static_cast<off_t>(kicked_), static_cast<off_t>(written_ - kicked_),
+                      SYNC_FILE_RANGE_WRITE);
   }
   const int fd = std::exchange(fd_, -1);
   // Some file systems report a failed write only when the file is closed.

@@ -93,6 +93,8 @@ class StagedWriter {
   std::filesystem::path folder_;   // the folder folder_fd_ is open on
   std::filesystem::path current_;  // the file being written
   std::string shown_;
+  std::uint64_t written_ = 0;                   // of the current file
+  std::uint64_t kicked_ = 0;                    // of it handed to the device
   std::vector<std::filesystem::path> files_;    // for SyncMethod::EachFile
   std::vector<std::filesystem::path> folders_;  // every folder made, parents first
   std::unordered_set<std::string> known_;       // folders made or found

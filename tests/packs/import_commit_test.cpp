@@ -31,24 +31,7 @@ using packs::ImportStep;
 using tests::packs::behaviour_draft;
 using tests::packs::RawEntry;
 using tests::packs::resource_draft;
-
-// Every file under `folder` with its bytes, and every folder.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> out;
-  if (!fs::exists(folder)) {
-    return out;
-  }
-  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(item.path(), folder).generic_string();
-    if (item.is_directory()) {
-      out[name + "/"] = "";
-    } else {
-      const std::vector<std::uint8_t> bytes = tests::packs::read_bytes(item.path());
-      out[name] = std::string(bytes.begin(), bytes.end());
-    }
-  }
-  return out;
-}
+using tests::packs::snapshot;
 
 // A two-pack add-on whose files differ from version to version (and in number).
 packs::PackDraft versioned(packs::PackDraft draft, int major) {
@@ -177,9 +160,11 @@ TEST_F(Commit, recovery_puts_back_what_an_unjournaled_import_moved_aside_and_cle
   std::ofstream(staging / ".nested-1.mcpack") << "x";
   std::ofstream(game() / ".nested-4242-0.mcpack") << "a nested archive left by a kill";
   fs::create_directories(game() / "resource_packs" / ".addon-import-4242-1" / "textures");
+  fs::rename(game() / "resource_packs" / "Dragons",
+             game() / "resource_packs" / ".addon-old-4242-2");
 
   const packs::RecoveryReport report = packs::recover(game());
-  EXPECT_EQ(report.put_back, 1u);
+  EXPECT_EQ(report.put_back, 2u);
   EXPECT_EQ(snapshot(game()), installed);
 }
 

@@ -24,23 +24,9 @@ namespace fs = std::filesystem;
 using tests::packs::behaviour_draft;
 using tests::packs::RawEntry;
 using tests::packs::resource_draft;
+using tests::packs::snapshot;
 
 const fs::path kAssets = fs::path(ADDON_PACKAGE_DIR) / "assets";
-
-// Every file under `folder` with its bytes, and every folder, so any change shows.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> out;
-  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(item.path(), folder).generic_string();
-    if (item.is_directory()) {
-      out[name + "/"] = "";
-    } else {
-      const std::vector<std::uint8_t> bytes = tests::packs::read_bytes(item.path());
-      out[name] = std::string(bytes.begin(), bytes.end());
-    }
-  }
-  return out;
-}
 
 class GameFolder : public ::testing::Test {
  protected:

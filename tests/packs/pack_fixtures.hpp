@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,6 +114,25 @@ inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
+}
+
+// Every file under `folder` with its bytes, and every folder ("name/"), so any change shows;
+// nothing for a folder that is not there.
+inline std::map<std::string, std::string> snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> out;
+  if (!std::filesystem::exists(folder)) {
+    return out;
+  }
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(item.path(), folder).generic_string();
+    if (item.is_directory()) {
+      out[name + "/"] = "";
+    } else {
+      const std::vector<std::uint8_t> bytes = read_bytes(item.path());
+      out[name] = std::string(bytes.begin(), bytes.end());
+    }
+  }
+  return out;
 }
 
 }  // namespace tests::packs
