@@ -1,11 +1,10 @@
-// The cost of one frame of the sequence scheduler (set_now + resume_due) with many sleeping
-// sequences, with 1% of them or a fixed number due each frame (every wait of one length, or of
-// lengths spread from a microsecond to minutes), and with many pending conditions; and, as a
-// floor, only the memory that the due sequences' resumes must touch.
+// The cost of one frame of the sequence scheduler (set_now + resume_due) with 10 to 1000 sleeping
+// sequences (the app has at most four live), with 1% of them or a fixed number due each frame
+// (every wait of one length, or of lengths spread from a microsecond to minutes), and with many
+// pending conditions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "engine/core/sequence.hpp"
@@ -119,56 +118,11 @@ void BM_frame_false_conditions(benchmark::State& state) {
   state.counters["conditions"] = static_cast<double>(count);
 }
 
-// The floor under BM_frame_ten_due_mixed: no scheduler, only the memory a due sequence's resume
-// must touch. N task records (a line each) and N frames (two lines each) from the scheduler's
-// own pool; each iteration fetches ahead and then touches those of 10 chosen at random, as a
-// frame with 10 random sequences due does.
-void BM_memory_of_ten_due(benchmark::State& state) {
-  const auto count = static_cast<std::size_t>(state.range(0));
-  using engine::detail::SequenceMemory;
-  std::vector<unsigned char*> records;
-  std::vector<unsigned char*> frames;
-  for (std::size_t i = 0; i < count; ++i) {
-    records.push_back(static_cast<unsigned char*>(SequenceMemory::allocate(64)));
-    frames.push_back(static_cast<unsigned char*>(SequenceMemory::allocate(128)));
-    records.back()[0] = 0;
-    frames.back()[0] = 0;
-    frames.back()[64] = 0;
-  }
-  std::mt19937 rng(7);
-  std::vector<std::uint32_t> picks(1 << 16);
-  for (auto& pick : picks) {
-    pick = static_cast<std::uint32_t>(rng() % count);
-  }
-  std::size_t next = 0;
-  for (auto _ : state) {
-    const std::uint32_t* due = &picks[next];
-    next = (next + 10) % (picks.size() - 10);
-    for (int i = 0; i < 10; ++i) {
-      __builtin_prefetch(records[due[i]]);
-      __builtin_prefetch(frames[due[i]]);
-      __builtin_prefetch(frames[due[i]] + 64);
-    }
-    for (int i = 0; i < 10; ++i) {
-      ++records[due[i]][0];
-      ++frames[due[i]][0];
-      ++frames[due[i]][64];
-    }
-    benchmark::ClobberMemory();
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    SequenceMemory::release(records[i], 64);
-    SequenceMemory::release(frames[i], 128);
-  }
-  state.counters["sleeping"] = static_cast<double>(count);
-}
-
 }  // namespace
 
-BENCHMARK(BM_frame_one_percent_due)->Arg(1'000)->Arg(10'000)->Arg(100'000);
-BENCHMARK(BM_frame_ten_due)->Arg(1'000)->Arg(10'000)->Arg(100'000);
-BENCHMARK(BM_frame_ten_due_mixed)->Arg(1'000)->Arg(10'000)->Arg(100'000);
-BENCHMARK(BM_memory_of_ten_due)->Arg(1'000)->Arg(10'000)->Arg(100'000);
-BENCHMARK(BM_frame_false_conditions)->Arg(1'000)->Arg(10'000)->Arg(100'000);
+BENCHMARK(BM_frame_one_percent_due)->Arg(10)->Arg(100)->Arg(1'000);
+BENCHMARK(BM_frame_ten_due)->Arg(10)->Arg(100)->Arg(1'000);
+BENCHMARK(BM_frame_ten_due_mixed)->Arg(10)->Arg(100)->Arg(1'000);
+BENCHMARK(BM_frame_false_conditions)->Arg(10)->Arg(100)->Arg(1'000);
 
 BENCHMARK_MAIN();

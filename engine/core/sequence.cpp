@@ -2,27 +2,16 @@
 // wait_until predicates, and ownership by component.
 #include "engine/core/sequence.hpp"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace engine {
 namespace {
-
-inline void prefetch(const void* address) {
-  __builtin_prefetch(address);
-}
 
 std::string describe(const std::exception_ptr& error) {
   try {
@@ -34,110 +23,7 @@ std::string describe(const std::exception_ptr& error) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// A freed cell is poisoned, so a use of a destroyed frame is still caught.
-inline void poison(void* cell, std::size_t bytes) {
-  ASAN_POISON_MEMORY_REGION(cell, bytes);
-}
-inline void unpoison(void* cell, std::size_t bytes) {
-  ASAN_UNPOISON_MEMORY_REGION(cell, bytes);
-}
-#else
-inline void poison(void*, std::size_t) {}
-inline void unpoison(void*, std::size_t) {}
-#endif
-
-constexpr std::size_t kLine = 64;
-constexpr std::size_t kRegion = std::size_t{2} << 20;  // one huge page
-// Larger requests (a frame with a big local array) go to the general allocator.
-constexpr std::size_t kLargest = kRegion / 8;
-
-class Pool {
- public:
-  void* allocate(std::size_t bytes) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    FreeCell*& head = free_[bytes];
-    if (head) {
-      FreeCell* cell = head;
-      unpoison(cell, bytes);
-      head = cell->next;
-      return cell;
-    }
-    if (left_ < bytes) {
-      // The rest of the region is left unused: at most kLargest of every 2 MiB.
-      regions_.reserve(regions_.size() + 1);
-      void* region = std::aligned_alloc(kRegion, kRegion);
-      if (!region) {
-        throw std::bad_alloc();
-      }
-      // Only a hint: without transparent huge pages this is ordinary memory.
-      madvise(region, kRegion, MADV_HUGEPAGE);
-      regions_.push_back(region);
-      next_ = static_cast<char*>(region);
-      left_ = kRegion;
-    }
-    void* cell = next_;
-    next_ += bytes;
-    left_ -= bytes;
-    return cell;
-  }
-
-  void release(void* cell, std::size_t bytes) noexcept {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    // The size was allocated from here before, so its list exists: nothing to allocate.
-    FreeCell*& head = free_.find(bytes)->second;
-    auto* freed = static_cast<FreeCell*>(cell);
-    freed->next = head;
-    head = freed;
-    poison(static_cast<char*>(cell) + sizeof(FreeCell), bytes - sizeof(FreeCell));
-  }
-
- private:
-  struct FreeCell {
-    FreeCell* next;
-  };
-  std::mutex mutex_;
-  std::unordered_map<std::size_t, FreeCell*> free_;  // by cell size
-  std::vector<void*> regions_;  // kept reachable, so a leak checker scans live frames
-  char* next_ = nullptr;
-  std::size_t left_ = 0;
-};
-
-// Never destroyed: frames may end during static destruction.
-Pool& pool() {
-  static Pool* const instance = new Pool;
-  return *instance;
-}
-
-std::size_t cell_size(std::size_t bytes) {
-  return (std::max<std::size_t>(bytes, 1) + kLine - 1) / kLine * kLine;
-}
-
 }  // namespace
-
-namespace detail {
-
-void* SequenceMemory::allocate(std::size_t bytes) {
-  const std::size_t size = cell_size(bytes);
-  if (size > kLargest) {
-    return ::operator new (size, std::align_val_t{kLine});
-  }
-  return pool().allocate(size);
-}
-
-void SequenceMemory::release(void* cell, std::size_t bytes) noexcept {
-  if (!cell) {
-    return;
-  }
-  const std::size_t size = cell_size(bytes);
-  if (size > kLargest) {
-    ::operator delete (cell, size, std::align_val_t{kLine});
-    return;
-  }
-  pool().release(cell, size);
-}
-
-}  // namespace detail
 
 void WaitSeconds::await_suspend(Sequence::Handle handle) const {
   auto& promise = handle.promise();
@@ -215,8 +101,7 @@ void Scheduler::sleep(TaskId id, Ticks ticks) {
   ++task->generation;
   task->wait_frame = frame_;
   task->due = now_ + std::max<Ticks>(ticks, 0);
-  timed_.insert(
-      {task->due, static_cast<std::uint32_t>(id), task->generation, task->handle.address()});
+  timed_.insert({task->due, static_cast<std::uint32_t>(id), task->generation});
 }
 
 void Scheduler::wait(TaskId id, std::function<bool()> predicate) {
@@ -345,17 +230,8 @@ void Scheduler::resume_due() {
   } resuming(resuming_);
   const auto by_order = [](const Pending& a, const Pending& b) { return a.order < b.order; };
 
-  // Among many sleeping sequences the due ones sit far apart in memory. Take them all first and
-  // ask for their task records and frames ahead of use, so the fetches overlap.
   popped_.clear();
   timed_.take_due(now_, popped_);
-  for (const TimedEntry& entry : popped_) {
-    prefetch(&tasks_[entry.slot]);
-    // A frame starts on a cache line; resuming reads its first two (the resume address and the
-    // promise, then the locals).
-    prefetch(entry.frame);
-    prefetch(static_cast<const char*>(entry.frame) + 64);
-  }
   due_.clear();
   deferred_.clear();
   for (const TimedEntry& entry : popped_) {

@@ -39,33 +39,12 @@ namespace engine {
 class Component;
 class Scheduler;
 
-namespace detail {
-
-// Memory for coroutine frames and the scheduler's tables: cells in multiples of a cache line,
-// carved from 2 MiB regions that ask for huge pages, and kept for reuse when freed. Among a
-// hundred thousand sleeping sequences the few due in a frame lie anywhere in tens of megabytes;
-// with 4 KiB pages nearly every one of them costs a page walk on top of its cache misses, and a
-// frame that malloc places across three lines costs three. Thread-safe; never returned to the
-// system (what a peak of sequences took stays for the next one).
-class SequenceMemory {
- public:
-  static void* allocate(std::size_t bytes);
-  static void release(void* cell, std::size_t bytes) noexcept;
-};
-
-}  // namespace detail
-
 class [[nodiscard]] Sequence {
  public:
   struct promise_type {
     Scheduler* scheduler = nullptr;
     std::uint64_t task_id = 0;
     std::exception_ptr error;
-
-    static void* operator new(std::size_t bytes) { return detail::SequenceMemory::allocate(bytes); }
-    static void operator delete(void* frame, std::size_t bytes) noexcept {
-      detail::SequenceMemory::release(frame, bytes);
-    }
 
     Sequence get_return_object() {
       return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -130,10 +109,8 @@ inline WaitUntil wait_until(std::function<bool()> predicate) {
 
 namespace detail {
 
-// A growing array whose elements never move: chunks of 1024, so the table of chunks stays
-// small enough to sit in the near caches even with a hundred thousand elements (a deque's
-// table of 512-byte blocks does not, and every random index then misses twice). Chunks come
-// from SequenceMemory, on huge pages.
+// A growing array whose elements never move (the scheduler keeps references to its tasks while
+// more start): chunks of 1024 elements, aligned for them.
 template <typename T>
 class StableArray {
  public:
@@ -144,7 +121,7 @@ class StableArray {
     for (std::size_t c = 0; c < chunks_.size(); ++c) {
       const std::size_t used = std::min(kChunk, size_ - c * kChunk);
       std::destroy_n(chunks_[c], used);
-      SequenceMemory::release(chunks_[c], kChunkBytes);
+      ::operator delete (chunks_[c], kChunkBytes, std::align_val_t{alignof(T)});
     }
   }
   T& operator[](std::size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
@@ -153,7 +130,8 @@ class StableArray {
   T& emplace_back() {
     if ((size_ & (kChunk - 1)) == 0) {
       chunks_.reserve(chunks_.size() + 1);
-      chunks_.push_back(static_cast<T*>(SequenceMemory::allocate(kChunkBytes)));
+      chunks_.push_back(
+          static_cast<T*>(::operator new (kChunkBytes, std::align_val_t{alignof(T)})));
     }
     T* element = ::new (static_cast<void*>(&(*this)[size_])) T();
     ++size_;
@@ -164,7 +142,6 @@ class StableArray {
   static constexpr std::size_t kShift = 10;
   static constexpr std::size_t kChunk = std::size_t{1} << kShift;
   static constexpr std::size_t kChunkBytes = kChunk * sizeof(T);
-  static_assert(alignof(T) <= 64, "cells are aligned to a cache line");
   std::vector<T*> chunks_;
   std::size_t size_ = 0;
 };

@@ -127,9 +127,6 @@ void TimingWheel::take_due(Ticks now, std::vector<Entry>& out) {
     occupied_[top].reset(straddled);
     while (chain) {
       Block* next = chain->next;
-      if (next) {
-        __builtin_prefetch(next);
-      }
       const Entry* held = entries(chain);
       for (std::uint32_t i = 0; i < chain->count; ++i) {
         const Entry& entry = held[i];

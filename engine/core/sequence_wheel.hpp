@@ -27,13 +27,11 @@ namespace engine {
 
 class TimingWheel {
  public:
-  // A timed wait: its due tick, the task it belongs to (slot and wait generation), and the
-  // coroutine frame it resumes, so a frame can fetch that ahead together with the task.
+  // A timed wait: its due tick and the task it belongs to (slot and wait generation).
   struct Entry {
     Ticks due;
     std::uint32_t slot;
     std::uint32_t generation;
-    const void* frame;
   };
 
   // O(1). An entry due at or before the wheel's time comes out at the next take_due.
@@ -101,7 +99,7 @@ class TimingWheel {
   // so the wheel's memory is about the size of what it holds and mostly warm (a vector per slot
   // keeps the storage it once grew to: at a hundred thousand sleeping, megabytes that are cold by
   // the time the slot comes round again).
-  // A slot's first block holds two entries in one cache line, the later ones 42 in 1 KiB: most
+  // A slot's first block holds three entries in one cache line, the later ones 63 in 1 KiB: most
   // near slots hold one or two (a thousand of them a millisecond wide), the far ones thousands,
   // which are then read through a short chain of long blocks.
   struct Block {
@@ -109,8 +107,8 @@ class TimingWheel {
     std::uint32_t count;
     std::uint32_t capacity;
   };
-  static constexpr std::uint32_t kSmallEntries = 2;
-  static constexpr std::uint32_t kLargeEntries = 42;
+  static constexpr std::uint32_t kSmallEntries = 3;
+  static constexpr std::uint32_t kLargeEntries = 63;
   struct alignas(64) SmallBlock {
     Block header;
     Entry entries[kSmallEntries];

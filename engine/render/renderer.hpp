@@ -65,7 +65,8 @@ inline constexpr float kLeastShrink = 0.4f;
 struct TextLines {
   int pixel_size = 0;              // drawn at, in target pixels
   int asked_pixel_size = 0;        // the text's own size on this target
-  std::vector<std::string> lines;  // each line's characters in logical order, trailing spaces cut
+  std::vector<std::string> lines;  // each line's characters in logical order; a wrapped line
+                                   // drops its trailing spaces, a text on one line keeps them
   int width = 0;
   int height = 0;
   bool fits = true;  // false: even at the least size it is larger than its rectangle

@@ -214,11 +214,9 @@ TextPainter::Laid TextPainter::lay_out_at(const std::u32string& text, int pixel_
     const BidiParagraph bidi(paragraph, direction);
     std::vector<LineRange> ranges;
     if (wrap_width == INT_MAX) {
-      std::size_t end = paragraph.size();
-      while (end > 0 && is_collapsible_space(paragraph[end - 1])) {
-        --end;
-      }
-      ranges.push_back({0, end});
+      // A line that does not wrap keeps its trailing spaces, so texts padded to one width
+      // ("Loading.  ", "Loading.. ") stand still where they are centred.
+      ranges.push_back({0, paragraph.size()});
     } else {
       ranges = wrap_paragraph(paragraph, static_cast<float>(wrap_width),
                               [&](std::size_t begin, std::size_t end) {

@@ -48,7 +48,7 @@ TEST(TimingWheel, takes_out_exactly_what_is_due_and_knows_the_earliest_of_the_li
         length = Ticks{1} << (6 * (rng() % 7));
       }
       const Ticks due = rng() % 10 == 0 ? now - below(100) : now + length;
-      wheel.insert({due, next_id, 0, nullptr});
+      wheel.insert({due, next_id, 0});
       model.emplace(due, next_id);
       ++next_id;
     }

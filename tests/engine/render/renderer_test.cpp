@@ -322,6 +322,30 @@ TEST(Renderer, wraps_an_arabic_paragraph_into_lines_that_do_not_overlap) {
   EXPECT_LT(tallest, 36 * 3 / 2) << "the paragraph's lines run into each other";
 }
 
+// The start-up screen's loading texts are padded to one length ("Loading.  ", "Loading.. ",
+// "Loading..."): on one line they keep their trailing spaces, so the centred word stands still.
+TEST(Renderer, a_text_on_one_line_keeps_its_trailing_spaces_so_padded_texts_stand_still) {
+  int widths[3] = {};
+  const char* texts[3] = {"Loading.  ", "Loading.. ", "Loading..."};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(texts[i]);
+    render_test::SceneFixture f([&](engine::Scene& s) {
+      auto& label = s.add_root("label");
+      label.set_size({800, 120});
+      label.add_text(texts[i]).set_font_size(52);
+    });
+    OffscreenTarget target(1080, 1920);
+    engine::render::Renderer renderer(target.renderer(), kAssets);
+    const auto laid = renderer.text_lines(f.get("label"));
+    ASSERT_EQ(laid.lines.size(), 1u);
+    EXPECT_EQ(laid.lines[0], texts[i]);
+    widths[i] = laid.width;
+  }
+  // A space and a full stop are equally wide in the app's font.
+  EXPECT_EQ(widths[0], widths[2]);
+  EXPECT_EQ(widths[1], widths[2]);
+}
+
 TEST(Renderer, fits_a_text_to_its_box_shrinking_a_label_before_it_wraps) {
   struct Case {
     const char* text;
