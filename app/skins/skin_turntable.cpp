@@ -1,7 +1,9 @@
-// The preview's turning: a sequence resumed every frame while the character turns, which ends
-// (and with it the frames it asks for) when the screen is hidden or the character is stopped.
+// The preview's turning: a sequence resumed kStepsPerSecond times a second while the character
+// turns, which ends (and with it the frames it asks for) when the screen is hidden or the
+// character is stopped.
 #include "app/skins/skin_turntable.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.hpp"
@@ -70,19 +72,28 @@ engine::Sequence SkinTurntable::turn() {
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
   } running(sequence_running_);
+  // Steps fall on a grid kStep apart (rounded up, so never more than kStepsPerSecond in a
+  // second): a frame that comes a little early for one step does not push back the later ones.
+  constexpr engine::Ticks kStep = (engine::kTicksPerSecond + kStepsPerSecond - 1) / kStepsPerSecond;
   engine::Ticks last = engine().now();
+  engine::Ticks next_step = last + kStep;
   while (!stopped_) {
     if (const engine::Ticks now = engine().now(); now < still_until_) {
       // Held by a drag: one timed wait, which asks for no frames until it ends.
       co_await engine::wait_seconds(engine::ticks_to_seconds(still_until_ - now));
       last = engine().now();
+      next_step = last + kStep;
       continue;
     }
-    // Every frame while it turns.
-    co_await engine::wait_seconds(0.0);
+    co_await engine::wait_seconds(
+        engine::ticks_to_seconds(std::max(next_step - engine().now(), engine::Ticks{0})));
     const engine::Ticks now = engine().now();
     const engine::Ticks elapsed = now - last;
     last = now;
+    next_step += kStep;
+    if (next_step <= now) {
+      next_step = now + kStep;  // far behind (frames came seldom): start again, no catching up
+    }
     if (stopped_ || now < still_until_) {
       continue;
     }

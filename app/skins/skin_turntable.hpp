@@ -24,6 +24,9 @@ class SkinTurntable : public engine::Component {
   static constexpr float kDegreesPerPixel = 0.35f;
   // After the last drag event the character keeps still this long, then turns on by itself.
   static constexpr double kResumeSeconds = 1.5;
+  // The character takes a new angle at most this often: smooth enough for a slow turn, and every
+  // host draws the card half as often as at a frame rate of 60.
+  static constexpr int kStepsPerSecond = 30;
   // Seen a little from above, so the top of the head shows.
   static constexpr float kPitch = 8.0f;
 

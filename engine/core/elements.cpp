@@ -6,7 +6,11 @@
 namespace engine {
 
 void Element::note_visible_change() const {
-  object_->note_visible_change();
+  if (reach_ == Reach::Inside) {
+    object_->note_change_inside();
+  } else {
+    object_->note_visible_change();
+  }
 }
 
 void Button::press() const {

@@ -19,7 +19,12 @@ class ScreenObject;
 
 class Element {
  public:
-  explicit Element(ScreenObject& object) : object_(&object) {}
+  // How far what an element draws reaches: inside its object's rectangle, or anywhere (a text
+  // too long for its box runs over it).
+  enum class Reach { Inside, Anywhere };
+
+  explicit Element(ScreenObject& object, Reach reach = Reach::Inside)
+      : object_(&object), reach_(reach) {}
   ScreenObject& object() const { return *object_; }
 
  protected:
@@ -37,13 +42,14 @@ class Element {
   void note_visible_change() const;
 
   ScreenObject* object_;
+  Reach reach_;
 };
 
 enum class TextAlign { Left, Center, Right };
 
 class Text : public Element {
  public:
-  using Element::Element;
+  explicit Text(ScreenObject& object) : Element(object, Reach::Anywhere) {}
 
   const std::string& text() const { return text_; }
   void set_text(std::string text) { set_drawn(text_, std::move(text)); }

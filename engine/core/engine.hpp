@@ -63,6 +63,10 @@ class Engine {
   // Whether anything visible of the current scene changed since the last call, a scene load
   // included; a host that draws only when the picture changes asks after each frame.
   bool take_visible_change() { return scene_ && scene_->take_visible_change(); }
+  // The same, with what changed (Scene::take_visible_changes).
+  VisibleChange take_visible_changes() {
+    return scene_ ? scene_->take_visible_changes() : VisibleChange{};
+  }
   // The earliest time something is due (a timed wait, a queued event, a pending scene load), if
   // anything is; lets a host sleep instead of spinning frames.
   std::optional<Ticks> next_wake();

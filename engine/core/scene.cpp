@@ -1,6 +1,7 @@
 // Scenes: lookup, start, destruction and the visibility sync that drives component hooks.
 #include "engine/core/scene.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/engine.hpp"
@@ -44,6 +45,29 @@ bool matches(const ScreenObject& object, const std::vector<std::string_view>& pa
 }  // namespace
 
 Scene::Scene(Engine& engine, int build_index) : engine_(&engine), build_index_(build_index) {}
+
+VisibleChange Scene::take_visible_changes() {
+  return std::exchange(visible_change_, {});
+}
+
+void Scene::note_visible_change() {
+  visible_change_.whole = true;
+  visible_change_.inside.clear();
+}
+
+void Scene::note_change_inside(const ScreenObject& object) {
+  // A few objects are worth drawing alone; past that the whole picture is as cheap.
+  constexpr std::size_t kMostInside = 16;
+  std::vector<const ScreenObject*>& inside = visible_change_.inside;
+  if (visible_change_.whole || std::find(inside.begin(), inside.end(), &object) != inside.end()) {
+    return;
+  }
+  if (inside.size() == kMostInside) {
+    note_visible_change();
+    return;
+  }
+  inside.push_back(&object);
+}
 
 Scene::~Scene() {
   destroy();

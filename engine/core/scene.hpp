@@ -16,6 +16,15 @@ namespace engine {
 
 class Engine;
 
+// What of a scene's picture changed: the whole of it, or only the objects in `inside`, each of
+// which draws only inside its rectangle.
+struct VisibleChange {
+  bool whole = false;
+  std::vector<const ScreenObject*> inside;
+
+  bool any() const { return whole || !inside.empty(); }
+};
+
 class Scene {
  public:
   Scene(Engine& engine, int build_index);
@@ -63,8 +72,15 @@ class Scene {
   // Whether anything the renderer draws of this scene changed since the last call (a new scene
   // has changed): an object shown or hidden, added, moved or resized, a text, a colour, a fill,
   // a picture, a skin's angle. Clears the flag.
-  bool take_visible_change() { return std::exchange(visible_change_, false); }
-  void note_visible_change() { visible_change_ = true; }
+  bool take_visible_change() { return take_visible_changes().any(); }
+  // The same, and what changed: when nothing but the looks of some shown objects whose drawing
+  // stays inside their rectangle changed (an image's colour, fill or picture, a raw image, a
+  // skin's angle), those objects, which a host may draw again alone; else the whole picture.
+  VisibleChange take_visible_changes();
+  // Anything visible changed.
+  void note_visible_change();
+  // The look of a shown object changed, and it draws only inside its rectangle.
+  void note_change_inside(const ScreenObject& object);
 
   // The object whose button has the keyboard focus, drawn with a ring round it while shown; null
   // when none has. A new focus is a visible change. Hosts move it (keyboard_focus.hpp).
@@ -72,7 +88,7 @@ class Scene {
   void set_focus(ScreenObject* object) {
     if (object != focus_) {
       focus_ = object;
-      visible_change_ = true;
+      note_visible_change();
     }
   }
 
@@ -81,7 +97,7 @@ class Scene {
   int build_index_;
   bool started_ = false;
   bool destroyed_ = false;
-  bool visible_change_ = true;
+  VisibleChange visible_change_{.whole = true};
   ScreenObject* focus_ = nullptr;  // one of roots_' objects, which live as long as the scene
   std::vector<std::unique_ptr<ScreenObject>> roots_;
 };

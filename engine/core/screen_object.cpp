@@ -74,6 +74,12 @@ void ScreenObject::note_visible_change() {
   }
 }
 
+void ScreenObject::note_change_inside() {
+  if (shown()) {
+    scene_->note_change_inside(*this);
+  }
+}
+
 void ScreenObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(std::move(component));

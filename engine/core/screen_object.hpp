@@ -85,6 +85,8 @@ class ScreenObject {
   // Something this object draws changed. Only a shown object's changes reach the scene's
   // visible-change flag: a hidden one draws nothing.
   void note_visible_change();
+  // The same, for a change of what it draws inside its rectangle only.
+  void note_change_inside();
 
  private:
   void attach(std::unique_ptr<Component> component);

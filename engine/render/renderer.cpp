@@ -52,6 +52,41 @@ SDL_FRect to_sdl(const Rect& r) {
   return {r.x, r.y, r.w, r.h};
 }
 
+// A clip rectangle: the pixels whose centres lie inside.
+SDL_Rect to_pixels(const Rect& r) {
+  const int x0 = static_cast<int>(std::lround(r.x));
+  const int y0 = static_cast<int>(std::lround(r.y));
+  return SDL_Rect{x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0,
+                  static_cast<int>(std::lround(r.y + r.h)) - y0};
+}
+
+// Every pixel a drawing inside the rectangle can touch: SDL's software renderer cuts float
+// rectangles to whole pixels its own way, so a pixel more on each side.
+SDL_Rect reach_of(const Rect& r) {
+  const int x0 = static_cast<int>(std::floor(r.x)) - 1;
+  const int y0 = static_cast<int>(std::floor(r.y)) - 1;
+  return SDL_Rect{x0, y0, static_cast<int>(std::ceil(r.x + r.w)) + 1 - x0,
+                  static_cast<int>(std::ceil(r.y + r.h)) + 1 - y0};
+}
+
+SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (SDL_IntersectRect(&a, &b, &out) == SDL_FALSE) {
+    return {0, 0, 0, 0};
+  }
+  return out;
+}
+
+bool is_empty(const SDL_Rect& r) {
+  return r.w <= 0 || r.h <= 0;
+}
+
+// Whether the object draws a picture stretched over its rectangle.
+bool stretches_picture(const ScreenObject& o) {
+  return (o.image() && !o.image()->sprite().empty()) ||
+         (o.raw_image() && !o.raw_image()->texture().empty());
+}
+
 // A name from a scene names a file inside the packaged assets folder, never outside it.
 bool is_safe_asset_name(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) {
@@ -96,6 +131,8 @@ struct Renderer::Impl {
   };
   std::map<std::string, Skin> skins;
   std::vector<SDL_Vertex> skin_vertices;  // kept between frames: no allocation per frame
+  // Set by draw_region, until the next whole draw: every drawing stays inside it.
+  std::optional<SDL_Rect> region;
 
   struct TextImage {
     TexturePtr texture;
@@ -421,6 +458,7 @@ TextLines Renderer::text_lines(const ScreenObject& object) {
 void Renderer::draw(const Scene* scene, const DrawState& state) {
   SDL_Renderer* target = impl_->target;
   const Viewport vp = viewport();
+  impl_->region.reset();
   SDL_RenderSetClipRect(target, nullptr);
   const Rgba bars = to_rgba(kLetterboxColor);
   SDL_SetRenderDrawColor(target, bars.r, bars.g, bars.b, bars.a);
@@ -446,22 +484,28 @@ void Renderer::reload_changed_files() {
 void Renderer::draw_over(const Scene& scene, const DrawState& state) {
   SDL_Renderer* target = impl_->target;
   const Viewport vp = viewport();
+  const std::optional<SDL_Rect>& region = impl_->region;
+  if (region && is_empty(*region)) {
+    return;  // an empty clip rectangle would mean no clipping to SDL
+  }
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
   // What lies outside the canvas would land in the bars, which a phone of this shape has not.
-  // A card that clips its children narrows it further for what lies inside the card.
-  const auto to_pixels = [](const Rect& r) {
-    const int x0 = static_cast<int>(std::lround(r.x));
-    const int y0 = static_cast<int>(std::lround(r.y));
-    return SDL_Rect{x0, y0, static_cast<int>(std::lround(r.x + r.w)) - x0,
-                    static_cast<int>(std::lround(r.y + r.h)) - y0};
-  };
+  // A card that clips its children narrows it further for what lies inside the card, and a
+  // region drawn again narrows it to the region.
   const SDL_Rect canvas_clip = to_pixels(vp.canvas());
-  SDL_Rect current = canvas_clip;
+  SDL_Rect current = region ? meet(canvas_clip, *region) : canvas_clip;
   SDL_RenderSetClipRect(target, &current);
   for (const ScreenObject* o : draw_order(scene)) {
     const auto inner = clip_rect(*o, vp);
-    const SDL_Rect wanted = inner ? to_pixels(intersect(*inner, vp.canvas())) : canvas_clip;
-    if (wanted.w <= 0 || wanted.h <= 0) {
+    SDL_Rect wanted = inner ? to_pixels(intersect(*inner, vp.canvas())) : canvas_clip;
+    if (region) {
+      wanted = meet(wanted, *region);
+      // Only a text can draw outside its rectangle (one too long for it runs over).
+      if (!o->text() && is_empty(meet(reach_of(screen_rect(*o, vp)), *region))) {
+        continue;
+      }
+    }
+    if (is_empty(wanted)) {
       continue;  // wholly cut away; an empty clip rectangle would mean no clipping to SDL
     }
     if (!SDL_RectEquals(&wanted, &current)) {
@@ -470,7 +514,70 @@ void Renderer::draw_over(const Scene& scene, const DrawState& state) {
     }
     impl_->draw_object(*o, vp, state);
   }
-  SDL_RenderSetClipRect(target, nullptr);
+  SDL_RenderSetClipRect(target, region ? &*region : nullptr);
+}
+
+PixelRect Renderer::changed_region(const Scene& scene,
+                                   const std::vector<const ScreenObject*>& objects) {
+  const Viewport vp = viewport();
+  const SDL_Rect canvas = to_pixels(vp.canvas());
+  // Where the object's drawing can land: its rectangle, inside its clip and the canvas.
+  const auto reach = [&](const ScreenObject& o) {
+    Rect r = screen_rect(o, vp);
+    if (const auto clip = clip_rect(o, vp)) {
+      r = intersect(r, *clip);
+    }
+    return meet(reach_of(r), canvas);
+  };
+  SDL_Rect region{0, 0, 0, 0};
+  const auto unite = [&region](const SDL_Rect& r) {
+    SDL_Rect both = r;
+    if (!is_empty(region)) {
+      SDL_UnionRect(&region, &r, &both);
+    }
+    const bool grew = !SDL_RectEquals(&both, &region);
+    region = both;
+    return grew;
+  };
+  for (const ScreenObject* o : objects) {
+    if (const SDL_Rect r = reach(*o); !is_empty(r)) {
+      unite(r);
+    }
+  }
+  // A stretched picture cut by the region's edge would be sampled from another first texel
+  // than when drawn whole, so the region takes in every such picture it meets.
+  const std::vector<ScreenObject*> order = draw_order(scene);
+  for (bool grown = !is_empty(region); grown;) {
+    grown = false;
+    for (const ScreenObject* o : order) {
+      if (!stretches_picture(*o)) {
+        continue;
+      }
+      if (const SDL_Rect r = reach(*o); !is_empty(meet(r, region))) {
+        grown = unite(r) || grown;
+      }
+    }
+  }
+  return {region.x, region.y, region.w, region.h};
+}
+
+void Renderer::draw_region(const Scene& scene, const PixelRect& region, const DrawState& state) {
+  SDL_Renderer* target = impl_->target;
+  const Viewport vp = viewport();
+  const SDL_Rect r{region.x, region.y, region.w, region.h};
+  impl_->region = r;
+  if (is_empty(r)) {
+    return;
+  }
+  SDL_RenderSetClipRect(target, &r);
+  // As draw clears: the bars' colour everywhere (here, only in the region), then the canvas.
+  const Rgba bars = to_rgba(kLetterboxColor);
+  SDL_SetRenderDrawColor(target, bars.r, bars.g, bars.b, bars.a);
+  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(target, &r);
+  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+  impl_->fill(vp.canvas(), kCanvasColor);
+  draw_over(scene, state);
 }
 
 struct OffscreenTarget::Impl {

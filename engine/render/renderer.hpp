@@ -77,6 +77,15 @@ struct DrawState {
   const ScreenObject* pressed = nullptr;
 };
 
+// A rectangle of whole target pixels, y down.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 struct Rgba {
   std::uint8_t r = 0;
   std::uint8_t g = 0;
@@ -101,8 +110,18 @@ class Renderer {
   // present: the owner of a window presents.
   void draw(const Scene* scene, const DrawState& state = {});
   // Draws the scene's objects over what the target already shows, without clearing it: a
-  // layer over the scene (the desktop's advert and consent screens).
+  // layer over the scene (the desktop's advert and consent screens). After draw_region, only
+  // inside that region.
   void draw_over(const Scene& scene, const DrawState& state = {});
+  // Where the picture changes when only these shown objects' looks changed, each drawing inside
+  // its rectangle (VisibleChange::inside): their rectangles as drawn, widened over every
+  // picture that would otherwise be cut by the region's edge (a stretched picture cut short is
+  // sampled from a shifted start), so that draw_region gives the pixels a whole draw gives.
+  PixelRect changed_region(const Scene& scene, const std::vector<const ScreenObject*>& objects);
+  // Draws the scene again inside `region` only, over the last picture: there the pixels a whole
+  // draw gives, outside nothing touched, also by the layers draw_over adds until the next draw.
+  // For a target that keeps its picture (a software window's surface, an offscreen one).
+  void draw_region(const Scene& scene, const PixelRect& region, const DrawState& state = {});
   // Drops the pictures whose files changed (or appeared, or went) since they were loaded, so
   // the next draw loads them again.
   void reload_changed_files();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <stdexcept>
 
@@ -93,6 +94,13 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
                              SDL_GetError());
   }
   sdl_->video = true;
+  // A software renderer draws into the window's surface. On X11 SDL would hand that surface on
+  // through an OpenGL texture, which a machine without a GPU copies and draws whole in software
+  // at every picture; given to the X server as it is (shared memory), only the rectangles
+  // presented travel. The environment's SDL_FRAMEBUFFER_ACCELERATION still decides.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  }
   // The window is titled as the app's launcher label reads on a phone in this language.
   const std::string& title = app::pick_by_language(app::scene_texts::kAppName, language);
   sdl_->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -117,6 +125,9 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
   }
   sdl_->scene_renderer =
       std::make_unique<engine::render::Renderer>(sdl_->renderer.get(), folders.assets);
+  SDL_RendererInfo info{};
+  software_window_ = SDL_GetRendererInfo(sdl_->renderer.get(), &info) == 0 &&
+                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 
   device_ = std::make_unique<DesktopDevice>(
       DesktopDevice::Settings{std::move(language), build_settings::kPackageId, options_.platform,
@@ -256,8 +267,17 @@ bool DesktopHost::window_hidden() const {
 }
 
 void DesktopHost::note_changes() {
-  if (engine().take_visible_change() || overlay_->picture(viewport()) != layers_->drawn_overlay()) {
+  const engine::VisibleChange change = engine().take_visible_changes();
+  if (change.whole || overlay_->picture(viewport()) != layers_->drawn_overlay()) {
     redraw_ = true;
+    changed_inside_.clear();
+    return;
+  }
+  for (const engine::ScreenObject* object : change.inside) {
+    if (std::find(changed_inside_.begin(), changed_inside_.end(), object) ==
+        changed_inside_.end()) {
+      changed_inside_.push_back(object);
+    }
   }
 }
 
@@ -302,10 +322,27 @@ void DesktopHost::run_frame(engine::Ticks now, const FramePacer::State& state) {
 }
 
 void DesktopHost::draw() {
-  layers_->draw(*sdl_->scene_renderer);
-  SDL_RenderPresent(sdl_->renderer.get());
+  engine::Scene* scene = engine().scene();
+  // Only some objects' looks changed: a software window's surface still holds the last picture,
+  // so their region alone is drawn (the overlay and the sheets over it too) and presented.
+  std::optional<engine::render::PixelRect> region;
+  if (!redraw_ && software_window_ && scene && !changed_inside_.empty()) {
+    region = sdl_->scene_renderer->changed_region(*scene, changed_inside_);
+  }
+  layers_->draw(*sdl_->scene_renderer, region ? &*region : nullptr);
+  if (region) {
+    SDL_RenderFlush(sdl_->renderer.get());
+    const SDL_Rect r{region->x, region->y, region->w, region->h};
+    if (r.w > 0 && r.h > 0) {
+      SDL_UpdateWindowSurfaceRects(sdl_->window.get(), &r, 1);
+    }
+    ++regions_;
+  } else {
+    SDL_RenderPresent(sdl_->renderer.get());
+  }
   ++pictures_;
   redraw_ = false;
+  changed_inside_.clear();
   overlay_redraw_at_.reset();
   if (changes_with_time(overlay_->state(viewport()))) {
     overlay_redraw_at_ = clock_now() + kTimedRedrawInterval;
@@ -318,7 +355,7 @@ int DesktopHost::run() {
   while (!closing_ && !device_->quit_requested()) {
     std::optional<engine::Ticks> wait = pacer_.wait_before_frame(clock_now(), pacer_state());
     if (!hidden_) {
-      if (redraw_) {
+      if (wants_picture()) {
         wait = 0;
       } else if (overlay_redraw_at_) {
         const engine::Ticks until = std::max(*overlay_redraw_at_ - clock_now(), engine::Ticks{0});
@@ -355,12 +392,13 @@ int DesktopHost::run() {
     if (overlay_redraw_at_ && *overlay_redraw_at_ <= now) {
       redraw_ = true;  // a countdown or a progress bar moved on
     }
-    if (redraw_ && !hidden_) {
+    if (wants_picture() && !hidden_) {
       draw();
     }
   }
   print("INFO", "desktop: closing after " + std::to_string(frames_) + " frames, " +
-                    std::to_string(pictures_) + " pictures");
+                    std::to_string(pictures_) + " pictures (" + std::to_string(regions_) +
+                    " of them only a changed region)");
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/io/executor.hpp"
@@ -105,13 +106,20 @@ class DesktopHost {
   // bottom, offered the pointer and the keys from the top.
   std::unique_ptr<DesktopLayers> layers_;
   bool input_pending_ = false;
-  bool redraw_ = true;
+  bool redraw_ = true;  // the whole picture is to be drawn again
+  // Shown objects whose look alone changed since the last picture (the preview's turning skin):
+  // on a software window, whose surface keeps the last picture, only their region is drawn and
+  // presented again, unless redraw_ asks for the whole.
+  std::vector<const engine::ScreenObject*> changed_inside_;
+  bool software_window_ = false;
+  bool wants_picture() const { return redraw_ || !changed_inside_.empty(); }
   bool hidden_ = false;  // the window is hidden or minimised: nothing is drawn
   bool closing_ = false;
   bool quit_pushed_ = false;
   std::uint64_t start_ms_ = 0;
   std::uint64_t frames_ = 0;
   std::uint64_t pictures_ = 0;  // drawn and presented
+  std::uint64_t regions_ = 0;   // of those, only a changed region
 };
 
 }  // namespace desktop

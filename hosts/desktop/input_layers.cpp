@@ -135,13 +135,17 @@ class DesktopLayers::SceneLayer : public InputLayer {
     engine::render::press_key(engine_.scene(), key, right_to_left_, input_);
     return true;  // the bottom layer: a key nothing answers goes nowhere else
   }
-  void draw(engine::render::Renderer& renderer) override {
+  void draw(engine::render::Renderer& renderer, const engine::render::PixelRect* region) override {
     engine::Scene* scene = engine_.scene();
     engine::render::DrawState state;
     if (scene) {
       state.pressed = pointer_.pressed_button(*scene);
     }
-    renderer.draw(scene, state);
+    if (region && scene) {
+      renderer.draw_region(*scene, *region, state);
+    } else {
+      renderer.draw(scene, state);
+    }
   }
 
  private:
@@ -178,7 +182,9 @@ class DesktopLayers::OverlayLayer : public InputLayer {
   bool key(engine::KeyPress key, const Viewport& viewport) override {
     return overlay_.key(viewport, key, right_to_left_);
   }
-  void draw(engine::render::Renderer& renderer) override { drawn_ = overlay_.draw(renderer); }
+  void draw(engine::render::Renderer& renderer, const engine::render::PixelRect*) override {
+    drawn_ = overlay_.draw(renderer);
+  }
 
  private:
   Overlay& overlay_;
@@ -214,7 +220,7 @@ class DesktopLayers::SheetLayer : public InputLayer {
     return sheet_.key(key, right_to_left_);
   }
   // The sheet over everything, its pressed control drawn pressed, its focus with its ring.
-  void draw(engine::render::Renderer& renderer) override {
+  void draw(engine::render::Renderer& renderer, const engine::render::PixelRect*) override {
     if (!sheet_.is_open()) {
       return;
     }
@@ -334,9 +340,10 @@ void DesktopLayers::cancel() {
   finger_ = -1;
 }
 
-void DesktopLayers::draw(engine::render::Renderer& renderer) {
+void DesktopLayers::draw(engine::render::Renderer& renderer,
+                         const engine::render::PixelRect* region) {
   for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
-    (*it)->draw(renderer);
+    (*it)->draw(renderer, region);
   }
 }
 

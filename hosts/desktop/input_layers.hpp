@@ -23,6 +23,7 @@ namespace engine {
 class Engine;
 namespace render {
 class Renderer;
+struct PixelRect;
 }
 }  // namespace engine
 
@@ -76,8 +77,10 @@ class InputLayer {
   virtual void cancel() = 0;
   // True when the layer took the key.
   virtual bool key(engine::KeyPress key, const engine::render::Viewport& viewport) = 0;
-  // Draws what the layer shows over what the renderer drew last.
-  virtual void draw(engine::render::Renderer& renderer) = 0;
+  // Draws what the layer shows over what the renderer drew last; `region`, when given, is all
+  // of the scene that changed (the rest of the window still shows the last picture).
+  virtual void draw(engine::render::Renderer& renderer,
+                    const engine::render::PixelRect* region) = 0;
 };
 
 // The desktop's layers over a running app, and the one loop that routes to them.
@@ -98,8 +101,8 @@ class DesktopLayers {
   bool held() const;
   // The pointer left the app (the window lost the focus): no tap comes of what it held.
   void cancel();
-  // Every layer, bottom first.
-  void draw(engine::render::Renderer& renderer);
+  // Every layer, bottom first; of the scene only `region` when it is given.
+  void draw(engine::render::Renderer& renderer, const engine::render::PixelRect* region = nullptr);
   // What the overlay showed when last drawn.
   const OverlayPicture& drawn_overlay() const { return drawn_overlay_; }
 

@@ -62,6 +62,28 @@ TEST_F(SkinTurntableTest, turns_slowly_by_itself_while_shown_and_every_view_foll
   EXPECT_NEAR(yaw(), 0.0f, 1.0f);
 }
 
+TEST_F(SkinTurntableTest, takes_a_new_angle_at_most_thirty_times_a_second_at_any_frame_rate) {
+  // Frames of 60 and 144 a second, and the desktop's 60 a second in whole microseconds, a hair
+  // short of two steps' length: the angle changes about 30 times a second in each.
+  for (const engine::Ticks frame_step :
+       {engine::Ticks{16'667}, engine::Ticks{6'944}, engine::Ticks{16'666}}) {
+    SCOPED_TRACE(frame_step);
+    step_ = frame_step;
+    show(false);
+    show(true);
+    int steps = 0;
+    float last = yaw();
+    const engine::Ticks end = now_ + 2 * engine::kTicksPerSecond;
+    while (now_ < end) {
+      frame();
+      steps += yaw() != last ? 1 : 0;
+      last = yaw();
+    }
+    EXPECT_LE(steps, 2 * app::SkinTurntable::kStepsPerSecond);
+    EXPECT_GE(steps, 2 * app::SkinTurntable::kStepsPerSecond - 2);
+  }
+}
+
 TEST_F(SkinTurntableTest, a_sideways_drag_turns_it_and_holds_it_still_before_it_turns_on) {
   show(true);
   run_for(1.0);

@@ -559,3 +559,62 @@ TEST(Renderer, a_card_that_clips_its_children_shows_and_hits_them_only_inside_it
   // What no card clips is drawn as before.
   EXPECT_EQ(drawn.centre_of(f.get("outside")), to_rgba(kBlue));
 }
+
+namespace {
+
+TEST(Renderer, a_region_drawn_again_takes_in_the_stretched_pictures_it_would_cut) {
+  render_test::SceneFixture f([](engine::Scene& s) {
+    auto& picture = s.add_root("picture");
+    picture.set_size({333, 517});
+    picture.add_image().set_sprite("addon1_1024.png");
+    auto& badge = s.add_root("badge");
+    badge.set_local_position({150, 200, 0});
+    badge.set_size({120, 120});
+    badge.add_image().set_color(Color{0.9f, 0.1f, 0.1f, 0.4f});  // the picture shows through
+    auto& far = s.add_root("far");
+    far.set_local_position({0, -700, 0});
+    far.set_size({200, 100});
+    far.add_image().set_sprite("addon2_1024.png");
+  });
+  for (const auto& [width, height] : {std::pair{540, 960}, std::pair{701, 1003}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    OffscreenTarget kept(width, height);
+    OffscreenTarget fresh(width, height);
+    engine::render::Renderer on_kept(kept.renderer(), kAssets);
+    engine::render::Renderer on_fresh(fresh.renderer(), kAssets);
+    f.get("badge").image()->set_color(Color{0.9f, 0.1f, 0.1f, 0.4f});
+    on_kept.draw(&f.scene());
+    f.engine().take_visible_changes();
+
+    f.get("badge").image()->set_color(Color{0.1f, 0.2f, 0.8f, 0.4f});
+    const engine::VisibleChange change = f.engine().take_visible_changes();
+    ASSERT_EQ(change.inside, std::vector<const engine::ScreenObject*>{&f.get("badge")});
+    const engine::render::PixelRect region = on_kept.changed_region(f.scene(), change.inside);
+    const Viewport vp = on_kept.viewport();
+    const auto picture = engine::render::screen_rect(f.get("picture"), vp);
+    const auto far = engine::render::screen_rect(f.get("far"), vp);
+    EXPECT_LE(region.x, picture.x);
+    EXPECT_GE(region.x + region.w, picture.x + picture.w);
+    EXPECT_LE(region.y, picture.y);
+    EXPECT_GE(region.y + region.h, picture.y + picture.h);
+    EXPECT_LT(region.y + region.h, far.y) << "a picture it does not meet stays out";
+
+    on_kept.draw_region(f.scene(), region);
+    on_fresh.draw(&f.scene());
+    EXPECT_EQ(render_test::differing_pixels(kept, fresh), 0);
+    // Why: the picture cut by a region's edge is sampled from a shifted start. One of these
+    // small regions across it gives other pixels than the whole draw.
+    int shifted = 0;
+    for (int x = static_cast<int>(picture.x); x < picture.x + picture.w && shifted == 0; x += 37) {
+      for (int y = static_cast<int>(picture.y); y < picture.y + picture.h && shifted == 0;
+           y += 53) {
+        on_kept.draw_region(f.scene(), {x, y, 61, 47});
+        shifted += render_test::differing_pixels(kept, fresh) > 0 ? 1 : 0;
+        on_kept.draw(&f.scene());
+      }
+    }
+    EXPECT_GT(shifted, 0);
+  }
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
-// A scene built in place for geometry and drawing tests: one builder, an engine to hold it.
+// A scene built in place for geometry and drawing tests: one builder, an engine to hold it; and
+// a comparison of two drawn targets.
 #pragma once
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/operation_registry.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/render/renderer.hpp"
 
 namespace render_test {
 
@@ -26,5 +28,17 @@ class SceneFixture {
   engine::OperationRegistry operations_;
   std::unique_ptr<engine::Engine> engine_;
 };
+
+// How many pixels differ between two targets of one size.
+inline int differing_pixels(const engine::render::OffscreenTarget& a,
+                            const engine::render::OffscreenTarget& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      n += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
+    }
+  }
+  return n;
+}
 
 }  // namespace render_test
