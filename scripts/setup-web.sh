@@ -135,6 +135,25 @@ cmake_build() {  # source folder, then options
   cmake --install "$src/web-build" >/dev/null
 }
 
+# A pkg-config file for a library whose build writes none here: name, version, library, include
+# folder below the prefix's include/, and the packages it needs (public, then private).
+write_pc() {
+  local name=$1 version=$2 lib=$3 include=$4 requires=${5:-} private=${6:-}
+  mkdir -p "$prefix/lib/pkgconfig"
+  {
+    echo "prefix=$prefix"
+    echo "libdir=\${prefix}/lib"
+    echo "includedir=\${prefix}/include"
+    echo "Name: $name"
+    echo "Description: $name for WebAssembly"
+    echo "Version: $version"
+    [ -z "$requires" ] || echo "Requires: $requires"
+    [ -z "$private" ] || echo "Requires.private: $private"
+    echo "Libs: -L\${libdir} -l$lib"
+    echo "Cflags: -I\${includedir}/$include"
+  } >"$prefix/lib/pkgconfig/$name.pc"
+}
+
 build_zlib() {
   # Debian's trimmed source has no usable CMake build; its configure script cross-compiles.
   (cd "$1" && emconfigure ./configure --static --prefix="$prefix" >web-configure.log 2>&1 &&
@@ -159,18 +178,7 @@ build_harfbuzz() {
     -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
   # HarfBuzz's CMake build writes no pkg-config file; SDL2_ttf and the app look for one.
   local version=${2%%+*}
-  mkdir -p "$prefix/lib/pkgconfig"
-  cat >"$prefix/lib/pkgconfig/harfbuzz.pc" <<EOF
-prefix=$prefix
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: harfbuzz
-Description: HarfBuzz text shaping library
-Version: $version
-Requires.private: freetype2
-Libs: -L\${libdir} -lharfbuzz
-Cflags: -I\${includedir}/harfbuzz
-EOF
+  write_pc harfbuzz "$version" harfbuzz harfbuzz "" freetype2
 }
 
 build_fribidi() {
@@ -223,16 +231,7 @@ EOF
     cp "$src/lib/$h" "$prefix/include/fribidi/"
   done
   cp "$src/web-build/fribidi-config.h" "$src/lib/fribidi-unicode-version.h" "$prefix/include/fribidi/"
-  cat >"$prefix/lib/pkgconfig/fribidi.pc" <<EOF
-prefix=$prefix
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: GNU FriBidi
-Description: Unicode Bidirectional Algorithm Library
-Version: $version
-Libs: -L\${libdir} -lfribidi
-Cflags: -I\${includedir}/fribidi -DFRIBIDI_LIB_STATIC
-EOF
+  write_pc fribidi "$version" fribidi fribidi
 }
 
 build_libzip() {
@@ -248,26 +247,9 @@ build_libsdl2() {
   cmake_build "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 }
 
-# A pkg-config file for an SDL2 satellite library, which its CMake build writes on some systems
-# only: name, version, the libraries it needs.
-write_sdl_pc() {
-  mkdir -p "$prefix/lib/pkgconfig"
-  cat >"$prefix/lib/pkgconfig/$1.pc" <<EOF
-prefix=$prefix
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: $1
-Description: $1 for WebAssembly
-Version: ${2%%+*}
-Requires: sdl2
-Requires.private: $3
-Libs: -L\${libdir} -l$1
-Cflags: -I\${includedir}/SDL2
-EOF
-}
 
 build_libsdl2_ttf() {
-  write_sdl_pc SDL2_ttf "$2" "freetype2 harfbuzz"
+  write_pc SDL2_ttf "${2%%+*}" SDL2_ttf SDL2 sdl2 "freetype2 harfbuzz"
   cmake_build "$1" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF \
     -DBUILD_SHARED_LIBS=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
     -Dharfbuzz_LIBRARY="$prefix/lib/libharfbuzz.a" -Dharfbuzz_INCLUDE_PATH="$prefix/include/harfbuzz" \
@@ -275,7 +257,7 @@ build_libsdl2_ttf() {
 }
 
 build_libsdl2_image() {
-  write_sdl_pc SDL2_image "$2" "libpng16"
+  write_pc SDL2_image "${2%%+*}" SDL2_image SDL2 sdl2 libpng16
   cmake_build "$1" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF \
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=ON \
@@ -326,16 +308,7 @@ EOF
   mkdir -p "$prefix/lib/pkgconfig" "$prefix/include/uuid"
   emar rcs "$prefix/lib/libuuid.a" "${objects[@]}"
   cp "$src/libuuid/src/uuid.h" "$prefix/include/uuid/"
-  cat >"$prefix/lib/pkgconfig/uuid.pc" <<EOF
-prefix=$prefix
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: uuid
-Description: Universally unique id library
-Version: ${2%%-*}
-Libs: -L\${libdir} -luuid
-Cflags: -I\${includedir}/uuid
-EOF
+  write_pc uuid "${2%%-*}" uuid uuid
 }
 
 # In link order's reverse: each needs only those before it.

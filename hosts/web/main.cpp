@@ -34,6 +34,13 @@ EMSCRIPTEN_KEEPALIVE const char* web_object_rect(const char* name) {
   return rect.c_str();
 }
 
+// For the benchmarks: draws the screen again as it is.
+EMSCRIPTEN_KEEPALIVE void web_redraw() {
+  if (host) {
+    host->redraw();
+  }
+}
+
 EMSCRIPTEN_KEEPALIVE double web_frames() {
   return host ? static_cast<double>(host->frames()) : 0;
 }
@@ -41,6 +48,8 @@ EMSCRIPTEN_KEEPALIVE double web_frames() {
 }  // extern "C"
 
 int main() {
+  // User Timing marks, which the page's benchmark reads to say where the first picture's time goes.
+  EM_ASM({ performance.mark('app main'); });
   // SDL reads navigator.languages for its preferred locales: the phone's system language.
   const std::string language = desktop::desktop_language();
   // The first scene: the splashes (0), or another build index from the address's "?scene=N",
@@ -57,6 +66,7 @@ int main() {
                                                            .gallery = "/gallery",
                                                            .first_scene = scene},
                                           std::cout);
+    EM_ASM({ performance.mark('app host made'); });
     host->start();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "web: %s\n", e.what());
@@ -70,6 +80,10 @@ int main() {
   }
   EM_ASM({
     Module.addon.watchBack(function() { Module._web_back(); });
+    // A new size of the canvas (a resize, a rotation) wakes the loop, which reads it.
+    if (typeof ResizeObserver === 'function') {
+      new ResizeObserver(function() { Module._web_redraw(); }).observe(Module.canvas);
+    }
     if (Module.addon.onStarted)
       Module.addon.onStarted();
   });

@@ -388,6 +388,7 @@ void WebHost::run_frame(engine::Ticks now, const desktop::FramePacer::State& sta
 }
 
 void WebHost::draw() {
+  const double started = emscripten_get_now();
   engine::Scene* scene = engine().scene();
   engine::render::DrawState state;
   if (scene) {
@@ -399,13 +400,14 @@ void WebHost::draw() {
   draw_sheet(download_sheet_, engine(), *sdl_->scene_renderer);
   SDL_RenderPresent(sdl_->renderer.get());
   ++pictures_;
+  // What the page and its benchmarks read: the pictures drawn and the time spent drawing them.
   EM_ASM(
       {
         Module.addon.pictures = $0;
-        if (Module.addon.onPicture)
-          Module.addon.onPicture($0);
+        Module.addon.drawMs = (Module.addon.drawMs || 0) + $1;
+        if (Module.addon.onPicture) Module.addon.onPicture($0);
       },
-      static_cast<double>(pictures_));
+      static_cast<double>(pictures_), emscripten_get_now() - started);
   redraw_ = false;
   overlay_redraw_at_.reset();
   if (desktop::changes_with_time(overlay_->state(viewport()))) {
@@ -415,6 +417,7 @@ void WebHost::draw() {
 
 void WebHost::start() {
   engine().load_scene_now(settings_.first_scene);
+  EM_ASM({ performance.mark('app scene loaded'); });
   emscripten_set_main_loop_arg([](void* host) { static_cast<WebHost*>(host)->tick(); }, this, 0, 0);
 }
 

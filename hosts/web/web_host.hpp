@@ -49,6 +49,11 @@ class WebHost {
   void tick();
   // The browser's Back.
   void back();
+  // Draws the picture again at the next animation frame, changed or not.
+  void redraw() {
+    redraw_ = true;
+    wake();
+  }
   // A picture saved into the gallery folder: the page shares or downloads it.
   void picture_saved(const std::string& path);
 

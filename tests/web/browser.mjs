@@ -54,13 +54,15 @@ export async function launch() {
 
 // A phone-sized page: 360 x 640 CSS pixels at 3 device pixels each, a 1080 x 1920 canvas like
 // the headless host's screen.
-export async function openApp(browser, base, { scene = 2, locale = 'en-US', context, stub } = {}) {
+export async function openApp(browser, base,
+                              { scene = 2, locale = 'en-US', context, stub, touch = false } = {}) {
   const ctx = context || await browser.newContext({
     viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, locale, acceptDownloads: true,
-    hasTouch: false,
+    hasTouch: touch, isMobile: touch,
   });
   const page = await ctx.newPage();
   const app = new App(page, ctx);
+  app.touch = touch;
   page.on('console', (m) => app.lines.push(m.text()));
   page.on('pageerror', (e) => app.errors.push(e.message));
   if (stub) {
@@ -109,10 +111,15 @@ export class App {
     }
   }
 
-  // A tap at the centre of what is drawn under that name, as a person would make it.
+  // A tap at the centre of what is drawn under that name, as a person would make it: with the
+  // mouse, or with a finger on a touch screen.
   async tap(name, timeout) {
     const r = await this.waitShown(name, timeout);
-    await this.page.mouse.click(r.x + r.w / 2, r.y + r.h / 2);
+    if (this.touch) {
+      await this.page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+    } else {
+      await this.page.mouse.click(r.x + r.w / 2, r.y + r.h / 2);
+    }
   }
 
   async waitLine(pattern, timeout = 20000) {

@@ -52,6 +52,25 @@ test('start_up_reaches_the_home_screen_through_the_consent_form', async () => {
   });
 });
 
+test('on_a_phone_fingers_tap_and_a_rotation_redraws_at_the_new_size', async () => {
+  await withApp({ touch: true }, async (app) => {
+    await app.toHome();  // every tap here is a touch
+    await app.tap('btnAddons');
+    await app.waitShown('s3');
+    const pictures = await app.pictures();
+    await app.page.setViewportSize({ width: 640, height: 360 });
+    await app.page.waitForFunction((n) => Module.addon.pictures > n, pictures);
+    const size = await app.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    const css = await app.page.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)];
+    });
+    assert.deepEqual(size, css, 'the canvas is not its CSS size times devicePixelRatio');
+    await app.tap('btnBackS3');
+    await app.waitShown('s2');
+  });
+});
+
 test('every_screen_is_reached_by_taps_at_its_objects', async () => {
   await withApp({}, async (app) => {
     await app.toHome();
@@ -131,6 +150,48 @@ test('add_to_minecraft_downloads_a_skin_pack_the_game_reads', async () => {
     assert.ok(texture, `the pack has no ${skins.skins[0].texture}`);
     const packaged = readFileSync(join(packageDir, 'assets', 'skin1.png'));
     assert.ok(texture.equals(packaged), 'the texture differs from the packaged skin');
+  });
+});
+
+test('save_to_gallery_shares_the_picture_as_a_file_where_it_can_else_downloads_it', async () => {
+  // A browser that can share files (a phone): the picture goes to the share sheet.
+  const stub = () => {
+    window.sharedFiles = [];
+    navigator.canShare = (data) => Boolean(data && data.files);
+    navigator.share = async (data) => {
+      for (const f of data.files || []) {
+        window.sharedFiles.push({ name: f.name, type: f.type, bytes: [...new Uint8Array(await f.arrayBuffer())] });
+      }
+    };
+  };
+  const packaged = readFileSync(join(packageDir, 'assets', 'skin1.png'));
+  await withApp({ stub }, async (app) => {
+    await app.toHome();
+    await app.tap('btnSkins');
+    await app.tap('btnSaveSkin1');
+    if (await app.waitShown('advert', 3000).catch(() => null)) {
+      await app.tap('advert_close', 10000);
+    }
+    await app.waitLine(/CALL picture skin1\.png/);
+    await app.page.waitForFunction(() => window.sharedFiles.length === 1);
+    const [file] = await app.page.evaluate(() => window.sharedFiles);
+    assert.equal(file.name, 'skin1.png');
+    assert.equal(file.type, 'image/png');
+    assert.ok(Buffer.from(file.bytes).equals(packaged), 'the shared picture differs from the skin');
+  });
+  // One that cannot: a download of the same bytes.
+  await withApp({ stub: () => { delete Navigator.prototype.share; delete Navigator.prototype.canShare; } },
+                async (app) => {
+    await app.toHome();
+    await app.tap('btnSkins');
+    const downloaded = app.page.waitForEvent('download');
+    await app.tap('btnSaveSkin1');
+    if (await app.waitShown('advert', 3000).catch(() => null)) {
+      await app.tap('advert_close', 10000);
+    }
+    const download = await downloaded;
+    assert.equal(download.suggestedFilename(), 'skin1.png');
+    assert.ok(readFileSync(await download.path()).equals(packaged));
   });
 });
 

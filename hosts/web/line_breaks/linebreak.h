@@ -1,12 +1,11 @@
-// Line-break opportunities for the browser build, under the interface of libunibreak's
-// <linebreak.h> that engine/render/text_layout.cpp uses (libunibreak has no WebAssembly build
-// here). The native hosts keep libunibreak. This is the part of the Unicode line-breaking rules
-// that the app's five languages meet: breaks after spaces and after a hyphen between letters,
-// none before closing punctuation or after opening punctuation, none at no-break spaces, and
-// mandatory breaks at line ends.
+// libunibreak's <linebreak.h>, as far as engine/render/text_layout.cpp uses it, over the
+// browser build's own line breaking (line_breaks.hpp). Found before any system header by the
+// browser build alone (cmake/Web.cmake).
 #pragma once
 
 #include <cstddef>
+
+#include "line_breaks.hpp"
 
 #define LINEBREAK_MUSTBREAK 0
 #define LINEBREAK_ALLOWBREAK 1
@@ -15,6 +14,10 @@
 
 typedef unsigned int utf32_t;
 
-void init_linebreak();
-// breaks[i] tells whether a line may end after s[i]; the last character ends one.
-void set_linebreaks_utf32(const utf32_t* s, std::size_t len, const char* lang, char* brks);
+inline void init_linebreak() {}
+
+inline void set_linebreaks_utf32(const utf32_t* text, std::size_t length, const char* /*lang*/,
+                                 char* breaks) {
+  static_assert(sizeof(utf32_t) == sizeof(char32_t));
+  web::line_breaks(reinterpret_cast<const char32_t*>(text), length, breaks);
+}
