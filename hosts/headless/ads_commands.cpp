@@ -56,16 +56,12 @@ void add_ads_commands(FlowRunner& runner) {
               .help = "how long the network takes to answer (default 0.5)",
               .min_args = 1,
               .max_args = 1,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto seconds = number_in(a[0], 0, kMaxLatencySeconds);
-                if (!seconds) {
-                  return seconds.error();
-                }
-                return Step([latency = engine::seconds_to_ticks(seconds.value())](HeadlessHost& h,
-                                                                                  const Args&) {
-                  h.ads().set_latency(latency);
-                  return Verdict::pass();
-                });
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(number_in(a[0], 0, kMaxLatencySeconds),
+                                 [](HeadlessHost& h, double seconds, const Args&) {
+                                   h.ads().set_latency(engine::seconds_to_ticks(seconds));
+                                   return Verdict::pass();
+                                 });
               }});
   runner.add({.name = "ads",
               .group = CommandGroup::Advertising,
@@ -196,18 +192,15 @@ void add_ads_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 1,
               .max_args = 1,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto want = parse_init(a[0]);
-                if (!want) {
-                  return want.error();
-                }
-                return Step([want = want.value()](HeadlessHost& h, const Args&) {
-                  const sdk::AdsInit found = h.ads().init_mode();
-                  if (found == want) {
-                    return Verdict::pass();
-                  }
-                  return Verdict::fail(std::string("initialised: ") + sdk::name_of(found));
-                });
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(
+                    parse_init(a[0]), [](HeadlessHost& h, sdk::AdsInit want, const Args&) {
+                      const sdk::AdsInit found = h.ads().init_mode();
+                      if (found == want) {
+                        return Verdict::pass();
+                      }
+                      return Verdict::fail(std::string("initialised: ") + sdk::name_of(found));
+                    });
               }});
 }
 

@@ -199,16 +199,12 @@ void add_time_commands(FlowRunner& runner) {
               .help = "run frames until at least SECONDS of simulated time passed",
               .min_args = 1,
               .max_args = 1,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto seconds = number_in(a[0], 0, kMaxWaitSeconds);
-                if (!seconds) {
-                  return seconds.error();
-                }
-                return Step([ticks = engine::seconds_to_ticks(seconds.value())](HeadlessHost& h,
-                                                                                const Args&) {
-                  h.run_for(ticks);
-                  return Verdict::pass();
-                });
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(number_in(a[0], 0, kMaxWaitSeconds),
+                                 [](HeadlessHost& h, double seconds, const Args&) {
+                                   h.run_for(engine::seconds_to_ticks(seconds));
+                                   return Verdict::pass();
+                                 });
               }});
   runner.add({.name = "frames",
               .group = CommandGroup::Time,
@@ -216,15 +212,12 @@ void add_time_commands(FlowRunner& runner) {
               .help = "run exactly N frames",
               .min_args = 1,
               .max_args = 1,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto frames = int_in(a[0], 0, kMaxFrames);
-                if (!frames) {
-                  return frames.error();
-                }
-                return Step([n = frames.value()](HeadlessHost& h, const Args&) {
-                  h.run_frames(n);
-                  return Verdict::pass();
-                });
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(int_in(a[0], 0, kMaxFrames),
+                                 [](HeadlessHost& h, int n, const Args&) {
+                                   h.run_frames(n);
+                                   return Verdict::pass();
+                                 });
               }});
 }
 
@@ -255,15 +248,12 @@ void add_device_commands(FlowRunner& runner) {
        .help = "the running platform: android (default), windows-editor, linux, ios, windows",
        .min_args = 1,
        .max_args = 1,
-       .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-         const auto platform = parse_platform(a[0]);
-         if (!platform) {
-           return platform.error();
-         }
-         return Step([platform = platform.value()](HeadlessHost& h, const Args&) {
-           h.device().set_platform(platform);
-           return Verdict::pass();
-         });
+       .prepare = [](const HeadlessHost&, const Args& a) {
+         return step_with(parse_platform(a[0]),
+                          [](HeadlessHost& h, platform::RuntimePlatform platform, const Args&) {
+                            h.device().set_platform(platform);
+                            return Verdict::pass();
+                          });
        }});
   runner.add({.name = "resolution",
               .group = CommandGroup::Device,
@@ -271,15 +261,12 @@ void add_device_commands(FlowRunner& runner) {
               .help = "the screen's current resolution (default 1080x1920)",
               .min_args = 1,
               .max_args = 1,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto size = parse_resolution(a[0]);
-                if (!size) {
-                  return size.error();
-                }
-                return Step([size = size.value()](HeadlessHost& h, const Args&) {
-                  h.device().set_resolution(size);
-                  return Verdict::pass();
-                });
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(parse_resolution(a[0]),
+                                 [](HeadlessHost& h, platform::Resolution size, const Args&) {
+                                   h.device().set_resolution(size);
+                                   return Verdict::pass();
+                                 });
               }});
   runner.add({.name = "package",
               .group = CommandGroup::Device,
@@ -558,15 +545,11 @@ void add_screen_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 2,
               .max_args = 2,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto want = float_value(a);
-                if (!want) {
-                  return want.error();
-                }
-                return Step([want = want.value()](HeadlessHost& h, const Args& run_args) {
-                  return h.with_object(run_args[0], [&](engine::ScreenObject& o) {
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(float_value(a), [](HeadlessHost& h, float want, const Args& args) {
+                  return h.with_object(args[0], [&](engine::ScreenObject& o) {
                     if (!o.image())
-                      return Verdict::fail(run_args[0] + " has no image element");
+                      return Verdict::fail(args[0] + " has no image element");
                     return same_float(o.image()->fill_amount(), want);
                   });
                 });
@@ -606,13 +589,9 @@ void add_screen_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 2,
               .max_args = 2,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto want = float_value(a);
-                if (!want) {
-                  return want.error();
-                }
-                return Step([want = want.value()](HeadlessHost& h, const Args& run_args) {
-                  return h.with_object(run_args[0], [&](engine::ScreenObject& o) {
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(float_value(a), [](HeadlessHost& h, float want, const Args& args) {
+                  return h.with_object(args[0], [&](engine::ScreenObject& o) {
                     return same_float(o.local_position().y, want);
                   });
                 });
@@ -624,12 +603,8 @@ void add_screen_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 1,
               .max_args = 1,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto want = int_in(a[0]);
-                if (!want) {
-                  return want.error();
-                }
-                return Step([want = want.value()](HeadlessHost& h, const Args&) {
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(int_in(a[0]), [](HeadlessHost& h, int want, const Args&) {
                   if (!h.scene())
                     return Verdict::fail("no scene is loaded");
                   const int index = h.scene()->build_index();

@@ -123,19 +123,17 @@ void add_consent_commands(FlowRunner& runner) {
               .help = "how the next consent information request is answered",
               .min_args = 1,
               .max_args = 4,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                auto answer = parse_info(a);
-                if (!answer) {
-                  return answer.error();
-                }
-                return Step([answer = answer.value()](HeadlessHost& h, const Args& run_args) {
-                  sdk::ConsentInfoAnswer given = answer;
-                  if (given.kind == sdk::ConsentInfoAnswer::Kind::Fail) {
-                    given.error.reason = run_args[2];  // a text, substituted as the step runs
-                  }
-                  h.consent().set_info_answer(std::move(given));
-                  return Verdict::pass();
-                });
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(
+                    parse_info(a),
+                    [](HeadlessHost& h, const sdk::ConsentInfoAnswer& answer, const Args& args) {
+                      sdk::ConsentInfoAnswer given = answer;
+                      if (given.kind == sdk::ConsentInfoAnswer::Kind::Fail) {
+                        given.error.reason = args[2];  // a text, substituted as the step runs
+                      }
+                      h.consent().set_info_answer(std::move(given));
+                      return Verdict::pass();
+                    });
               }});
   runner.add({.name = "consent latency",
               .group = CommandGroup::Consent,
@@ -143,16 +141,12 @@ void add_consent_commands(FlowRunner& runner) {
               .help = "how long the manager takes to answer and to load the form (default 0.5)",
               .min_args = 1,
               .max_args = 1,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto seconds = number_in(a[0], 0, kMaxLatencySeconds);
-                if (!seconds) {
-                  return seconds.error();
-                }
-                return Step([latency = engine::seconds_to_ticks(seconds.value())](HeadlessHost& h,
-                                                                                  const Args&) {
-                  h.consent().set_latency(latency);
-                  return Verdict::pass();
-                });
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(number_in(a[0], 0, kMaxLatencySeconds),
+                                 [](HeadlessHost& h, double seconds, const Args&) {
+                                   h.consent().set_latency(engine::seconds_to_ticks(seconds));
+                                   return Verdict::pass();
+                                 });
               }});
   runner.add(
       {.name = "consent form",
@@ -182,17 +176,14 @@ void add_consent_commands(FlowRunner& runner) {
                       "PARTLY_PERSONALIZED",
               .min_args = 1,
               .max_args = 1,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto choice = parse_choice(a);
-                if (!choice) {
-                  return choice.error();
-                }
-                return Step([choice = choice.value()](HeadlessHost& h, const Args&) {
-                  if (h.consent().close_form(choice)) {
-                    return Verdict::pass();
-                  }
-                  return Verdict::fail("no consent form is on screen to close");
-                });
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(parse_choice(a),
+                                 [](HeadlessHost& h, platform::ConsentStatus choice, const Args&) {
+                                   if (h.consent().close_form(choice)) {
+                                     return Verdict::pass();
+                                   }
+                                   return Verdict::fail("no consent form is on screen to close");
+                                 });
               }});
   // An answer from an earlier launch: the run starts with it stored, as a real manager would.
   runner.add({.name = "consent stored",
@@ -202,15 +193,12 @@ void add_consent_commands(FlowRunner& runner) {
                       "earlier (PERSONALIZED, NON_PERSONALIZED or PARTLY_PERSONALIZED): no form",
               .min_args = 1,
               .max_args = 1,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto choice = parse_choice(a);
-                if (!choice) {
-                  return choice.error();
-                }
-                return Step([choice = choice.value()](HeadlessHost& h, const Args&) {
-                  h.consent().set_stored_status(choice);
-                  return Verdict::pass();
-                });
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(parse_choice(a),
+                                 [](HeadlessHost& h, platform::ConsentStatus choice, const Args&) {
+                                   h.consent().set_stored_status(choice);
+                                   return Verdict::pass();
+                                 });
               }});
   runner.add({.name = "expect consent-form",
               .group = CommandGroup::Consent,

@@ -11,10 +11,9 @@
 //               .help = "run frames until at least SECONDS of simulated time passed",
 //               .min_args = 1,
 //               .max_args = 1,
-//               .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-//                 const auto seconds = number_in(a[0], 0, kMaxWaitSeconds);
-//                 if (!seconds) return seconds.error();
-//                 return Step([s = seconds.value()](HeadlessHost& h, const Args&) { ... });
+//               .prepare = [](const HeadlessHost&, const Args& a) {
+//                 return step_with(number_in(a[0], 0, kMaxWaitSeconds),
+//                                  [](HeadlessHost& h, double seconds, const Args&) { ... });
 //               }});
 #pragma once
 
@@ -23,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/result.hpp"
@@ -61,6 +61,18 @@ using Step = std::function<Verdict(HeadlessHost& host, const Args& args)>;
 using Prepared = engine::Result<Step>;
 // Reads the arguments' values (after ${...} substitution) into a step, or says what is wrong.
 using PrepareFn = Prepared (*)(const HeadlessHost& host, const Args& args);
+
+// The step of a command with one value: the value's error, or a step that runs
+// `act(host, value, args)` with the value read once.
+template <typename T, typename Act>
+Prepared step_with(engine::Result<T> value, Act act) {
+  if (!value) {
+    return value.error();
+  }
+  return Step([value = std::move(value.value()), act](HeadlessHost& host, const Args& args) {
+    return act(host, value, args);
+  });
+}
 
 struct Command {
   std::string_view name;  // one or two words: "tap", "expect shown"

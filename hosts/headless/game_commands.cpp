@@ -239,14 +239,8 @@ void add_game_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 2,
               .max_args = 3,
-              .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto kind = kind_named(a[0]);
-                if (!kind) {
-                  return kind.error();
-                }
-                return Step([kind = kind.value()](HeadlessHost& h, const Args& run_args) {
-                  return expect_game_pack(h, kind, run_args);
-                });
+              .prepare = [](const HeadlessHost&, const Args& a) {
+                return step_with(kind_named(a[0]), expect_game_pack);
               }});
   runner.add({.name = "expect no-game-pack",
               .group = CommandGroup::Game,
