@@ -24,7 +24,7 @@ fi
 cmake --preset release >/dev/null
 # The app only: both hosts and the packaged assets, not the unit tests and benchmarks
 # (./scripts/test.sh builds everything).
-cmake --build --preset release -j "$(nproc)" --target addon_desktop addon_headless packaged_assets
+cmake --build --preset release -j "$(nproc)" --target addon_desktop addon_headless addon_import packaged_assets
 
 build=build/release
 desktop=$build/hosts/desktop/addon_desktop

@@ -314,6 +314,14 @@ std::string installed_text(const std::string& language, const packs::ImportRepor
   if (skins_only) {
     return text + " " + l.skin_hint;
   }
+  // A world or a template is in the game's list of worlds as it is: nothing to turn on.
+  const bool worlds_only =
+      std::all_of(report.packs.begin(), report.packs.end(), [](const ImportedPack& p) {
+        return p.kind == PackKind::World || p.kind == PackKind::WorldTemplate;
+      });
+  if (worlds_only) {
+    return text;
+  }
   return text + " " + (report.packs.size() > 1 ? l.turn_both_on : l.turn_it_on);
 }
 

@@ -48,6 +48,17 @@ TEST(OutcomeTexts, say_what_happened_in_each_language) {
   EXPECT_EQ(desktop::installed_text("ru", dragons()),
             "\u2068Dragon Mounts\u2069 теперь в Minecraft: набор параметров поведения и набор "
             "ресурсов. Включите оба в настройках мира.");
+  // A world is in the game's list of worlds: no hint to turn anything on.
+  packs::ImportReport world;
+  world.file = "castle.mcworld";
+  world.packs = {{"Castle",
+                  packs::PackKind::World,
+                  {},
+                  "minecraftWorlds/AbCdEfGhIjK=",
+                  packs::ImportedPack::State::Installed,
+                  {}}};
+  EXPECT_EQ(desktop::installed_text("en", world), "\u2068Castle\u2069 is in Minecraft: a world.");
+  EXPECT_NE(desktop::installed_text("ar", world).find("عالم"), std::string::npos);
   packs::ImportReport again = dragons();
   for (auto& p : again.packs) {
     p.state = packs::ImportedPack::State::AlreadyInstalled;
