@@ -1,5 +1,6 @@
 // The engine's log: information and error lines delivered to pluggable sinks (a console, a
-// flow's output, a test's record). Every layer logs through it, the core included.
+// flow's output, a test's record). Every layer logs through it, the core included, from any
+// thread: lines are delivered one at a time, so a sink needs no lock of its own for them.
 #pragma once
 
 #include <functional>
@@ -13,7 +14,7 @@ enum class Level { Info, Error };
 
 using Sink = std::function<void(Level, std::string_view)>;
 
-// Returns an id for remove_sink. Sinks are called in the order they were added.
+// Returns an id for remove_sink. Sinks are called in the order they were added. Any thread.
 int add_sink(Sink sink);
 void remove_sink(int id);
 
@@ -21,7 +22,7 @@ void info(std::string_view text);
 void error(std::string_view text);
 void write(Level level, std::string_view text);
 
-// Keeps every line written while it lives; for tests.
+// Keeps every line written while it lives, from any thread; for tests.
 class Capture {
  public:
   struct Line {
@@ -33,10 +34,11 @@ class Capture {
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
 
-  const std::vector<Line>& lines() const { return lines_; }
+  // A copy: a worker may add a line meanwhile.
+  std::vector<Line> lines() const;
   std::vector<std::string> texts() const;
   bool contains(std::string_view text) const;
-  void clear() { lines_.clear(); }
+  void clear();
 
  private:
   std::vector<Line> lines_;

@@ -24,16 +24,25 @@ constexpr std::size_t kCopyBufferBytes = std::size_t{1} << 20;
 // Leaves room for the dot, the random part and the suffix within a 255-byte file name.
 constexpr std::size_t kTempBaseMaxBytes = 200;
 
+// The full-disk fault: a test seam, so production writes must not pay for it. `armed` is read
+// first and alone; only while a fault is set do writers canonicalise their folder and take the
+// lock. The switch lives for the whole process, so a request worker still finishing a copy after
+// its run ended never reads a freed switch.
 struct FaultSwitch {
+  std::atomic<bool> armed{false};
   std::mutex mutex;
-  std::optional<std::string> folder;
-  std::uint64_t room_left = 0;  // what appends may still put in (under the mutex)
+  std::optional<std::string> folder;  // comparable_folder() of the full folder
+  std::uint64_t room_left = 0;        // what appends may still put in (under the mutex)
   std::atomic<std::uint64_t> generation{0};
 };
 
 FaultSwitch& fault_switch() {
   static FaultSwitch instance;
   return instance;
+}
+
+bool fault_armed() {
+  return fault_switch().armed.load(std::memory_order_acquire);
 }
 
 // The folder as the fault switch compares it: absolute, symbolic links of existing parts
@@ -60,10 +69,15 @@ bool is_within(const std::string& folder, const std::string& root) {
   return folder.size() == root.size() || root == "/" || folder[root.size()] == '/';
 }
 
+// `folder` as written (not yet compared): free while no fault is set.
 bool fault_applies(const std::string& folder) {
+  if (!fault_armed()) {
+    return false;
+  }
+  const std::string comparable = comparable_folder(folder);
   FaultSwitch& fault = fault_switch();
   std::lock_guard lock(fault.mutex);
-  return fault.folder && is_within(folder, *fault.folder);
+  return fault.folder && is_within(comparable, *fault.folder);
 }
 
 std::string folder_of(const std::string& path) {
@@ -117,6 +131,7 @@ void set_write_fault_folder(std::optional<std::string> folder, std::uint64_t roo
   std::lock_guard lock(fault.mutex);
   fault.folder = folder ? std::optional(comparable_folder(*folder)) : std::nullopt;
   fault.room_left = room_left;
+  fault.armed.store(fault.folder.has_value(), std::memory_order_release);
   fault.generation.fetch_add(1, std::memory_order_release);
 }
 
@@ -124,7 +139,7 @@ Result<void> append_line(const std::string& path, std::string_view line) {
   // How much of the write the fault switch lets through; all of it when no fault applies.
   std::size_t allowed = line.size() + 2;
   bool faulted = false;
-  {
+  if (fault_armed()) {
     FaultSwitch& fault = fault_switch();
     const std::string folder = comparable_folder(folder_of(path));
     std::lock_guard lock(fault.mutex);
@@ -174,11 +189,11 @@ Result<void> append_line(const std::string& path, std::string_view line) {
 }
 
 bool write_fault_applies(const std::string& folder) {
-  return fault_applies(comparable_folder(folder));
+  return fault_applies(folder);
 }
 
 Result<AtomicFileWriter> AtomicFileWriter::open(std::string target, Durability durability) {
-  std::string folder = comparable_folder(folder_of(target));
+  std::string folder = folder_of(target);
   if (fault_applies(folder)) {
     return make_error(write_error(target, ENOSPC));
   }

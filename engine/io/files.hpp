@@ -108,7 +108,7 @@ class AtomicFileWriter {
   Result<void> write_all(const std::byte* data, std::size_t size);
 
   std::string target_;
-  std::string folder_;  // the target's folder as the fault switch compares it
+  std::string folder_;  // the target's folder, as the target names it
   // The descriptor is declared after the file, so it is closed before the file is removed.
   TemporaryFile temp_;
   UniqueFd fd_;
@@ -137,7 +137,8 @@ Result<void> append_line(const std::string& path, std::string_view line);
 // would ("No space left on device"): opening a writer there fails, and so does the next write
 // of a writer that was already open. With `room_left`, append_line still puts in that many
 // bytes in all before it fails, as a disk with that much room would: a record cut in the middle.
-// std::nullopt lifts the fault. Thread-safe.
+// std::nullopt lifts the fault. Thread-safe. While no fault is set, writes pay one atomic load for
+// the switch: no lock, no path resolved. A host reaches it through hosts::AppContext.
 void set_write_fault_folder(std::optional<std::string> folder, std::uint64_t room_left = 0);
 // True while the fault switch makes writes into `folder` fail, for writers of their own.
 bool write_fault_applies(const std::string& folder);

@@ -2,16 +2,13 @@
 #include "hosts/core/app_run.hpp"
 
 #include "app/app.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/process_state.hpp"
-#include "engine/io/files.hpp"
 #include "hosts/core/smoke_scene.hpp"
 
 namespace hosts {
 
-AppRun::AppRun(RunParts parts) : parts_(std::move(parts)) {
-  executor_installed_ = std::make_unique<engine::io::ScopedExecutor>(parts_.executor);
-  engine::ProcessState& state = engine::ProcessState::instance();
+AppRun::AppRun(RunParts parts) : parts_(std::move(parts)), context_(parts_.executor) {
+  engine::ProcessState& state = context_.state();
   app::register_process_state(state);
   if (parts_.scenes == SceneSet::AppAndSmoke) {
     register_smoke_process_state(state);
@@ -26,7 +23,7 @@ AppRun::AppRun(RunParts parts) : parts_(std::move(parts)) {
     register_smoke_scene(scenes_, operations_);
   }
   if (parts_.records || parts_.on_log_line) {
-    log_sink_ = engine::log::add_sink([this](engine::log::Level level, std::string_view text) {
+    context_.set_log_sink([this](engine::log::Level level, std::string_view text) {
       if (parts_.records) {
         parts_.records->log(level, text);
       }
@@ -43,16 +40,15 @@ AppRun::AppRun(RunParts parts) : parts_(std::move(parts)) {
 
 AppRun::~AppRun() {
   end();
-  if (log_sink_ != 0) {
-    engine::log::remove_sink(log_sink_);
-  }
+  // The stand-ins and the Java classes go after this: what they log on their way is not the run's.
+  context_.set_log_sink({});
 }
 
 void AppRun::end() {
   engine_.reset();
   // A run's full disk ends with it.
-  engine::io::set_write_fault_folder(std::nullopt);
-  installed_.reset();
+  context_.lift_full_disk();
+  context_.uninstall_services();
 }
 
 SdkReport AppRun::sdk_report() const {
@@ -70,7 +66,7 @@ StandIns& AppRun::add_stand_ins(StandInSettings settings) {
     settings.report = sdk_report();
   }
   stand_ins_ = std::make_unique<StandIns>(engine_->events(), parts_.clock, settings);
-  stand_ins_->install_into(services_);
+  stand_ins_->install_into(context_.services());
   return *stand_ins_;
 }
 
@@ -81,13 +77,12 @@ HostJava& AppRun::add_java(sdk::java::ShareSheet share_sheet, sdk::java::FileHan
       report("java." + call, arguments);
     };
   }
-  services_.java = &java_->bridge();
+  context_.services().java = &java_->bridge();
   return *java_;
 }
 
 void AppRun::install_services() {
-  installed_.reset();
-  installed_ = std::make_unique<platform::ScopedServices>(services_);
+  context_.install_services();
 }
 
 }  // namespace hosts

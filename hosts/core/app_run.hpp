@@ -1,8 +1,9 @@
 // One app run as every host wires it: the app's registries (and the hosts' smoke scene), a fresh
 // process state, the engine, the request executor pumped at each frame start, the log written as
-// records, the SDK stand-ins, the Java classes and the services installed for the app. A host
-// brings its clock, input, screen and device; the headless host, the desktop host, the app test
-// fixture and the benchmarks all build on this.
+// records, the SDK stand-ins, the Java classes and the services installed for the app. What the
+// run holds for the process (executor, process state, services, log sink, full-disk switch) is
+// its AppContext. A host brings its clock, input, screen and device; the headless host, the
+// desktop host, the app test fixture and the benchmarks all build on this.
 //
 //   hosts::AppRun run({.executor = executor, .clock = clock, .records = &records});
 //   run.services().device = &device;
@@ -20,6 +21,7 @@
 #include "engine/core/operation_registry.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/io/executor.hpp"
+#include "hosts/core/app_context.hpp"
 #include "hosts/core/host_java.hpp"
 #include "hosts/core/records.hpp"
 #include "hosts/core/stand_ins.hpp"
@@ -35,7 +37,7 @@ enum class SceneSet {
 };
 
 struct RunParts {
-  // Installed while the run lives and pumped at the start of every frame.
+  // Installed while the run lives (by its context) and pumped at the start of every frame.
   engine::io::RequestExecutor& executor;
   // The host's clock: the stand-ins' latencies and the records' times.
   std::function<engine::Ticks()> clock;
@@ -59,9 +61,11 @@ class AppRun {
   const engine::OperationRegistry& operations() const { return operations_; }
   engine::Engine& engine() { return *engine_; }
   bool running() const { return engine_ != nullptr; }
+  // The run's process-wide parts: executor, process state, services, full-disk switch.
+  AppContext& context() { return context_; }
 
   // The services the app will see; fill them, then install_services().
-  platform::Services& services() { return services_; }
+  platform::Services& services() { return context_.services(); }
   // Makes the SDK stand-ins and puts them into services(). Without a report of its own, every
   // SDK call is written as an SDK record.
   StandIns& add_stand_ins(StandInSettings settings);
@@ -80,14 +84,12 @@ class AppRun {
 
  private:
   RunParts parts_;
-  std::unique_ptr<engine::io::ScopedExecutor> executor_installed_;
+  // First in, last out: the executor stays installed until everything else has gone.
+  AppContext context_;
   engine::SceneRegistry scenes_;
   engine::OperationRegistry operations_;
-  int log_sink_ = 0;
-  platform::Services services_;
   std::unique_ptr<StandIns> stand_ins_;
   std::unique_ptr<HostJava> java_;
-  std::unique_ptr<platform::ScopedServices> installed_;
   std::unique_ptr<engine::Engine> engine_;
 };
 

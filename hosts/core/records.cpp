@@ -31,6 +31,7 @@ RecordWriter::RecordWriter(std::ostream& out, std::function<engine::Ticks()> clo
     : out_(out), clock_(std::move(clock)), flush_(flush) {}
 
 void RecordWriter::write(std::string_view kind, std::string_view text) {
+  std::lock_guard lock(mutex_);
   out_ << time_label(clock_()) << ' ' << kind << ' ' << text << '\n';
   if (flush_ == Flush::EachLine) {
     out_.flush();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,7 @@ class RecordWriter {
 
   RecordWriter(std::ostream& out, std::function<engine::Ticks()> clock, Flush flush = Flush::AtEnd);
 
-  // One record: the time, the kind and the text.
+  // One record: the time, the kind and the text. Any thread: records never interleave.
   void write(std::string_view kind, std::string_view text);
   // "what details", or "what" alone.
   void call(std::string_view what, std::string_view details);
@@ -41,6 +42,7 @@ class RecordWriter {
   std::ostream& out_;
   std::function<engine::Ticks()> clock_;
   Flush flush_;
+  std::mutex mutex_;
 };
 
 }  // namespace hosts

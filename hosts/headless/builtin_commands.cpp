@@ -398,15 +398,15 @@ void add_state_commands(FlowRunner& runner) {
               .help = "sets a process-wide field by its name (SaveSkin.isSkin3 true)",
               .min_args = 2,
               .max_args = 2,
-              .check = [](const HeadlessHost&, const Args& a) -> Why {
-                if (!engine::ProcessState::instance().contains(a[0])) {
+              .check = [](const HeadlessHost& h, const Args& a) -> Why {
+                if (!h.state().contains(a[0])) {
                   return "no process state named " + a[0];
                 }
                 return std::nullopt;
               },
               .run =
-                  [](HeadlessHost&, const Args& a) {
-                    auto r = engine::ProcessState::instance().set(a[0], a[1]);
+                  [](HeadlessHost& h, const Args& a) {
+                    auto r = h.context().state().set(a[0], a[1]);
                     return r ? Verdict::pass() : Verdict::fail(r.error().message);
                   }});
   runner.add({.name = "expect var",
@@ -416,15 +416,15 @@ void add_state_commands(FlowRunner& runner) {
               .kind = CommandKind::Expect,
               .min_args = 2,
               .max_args = 2,
-              .check = [](const HeadlessHost&, const Args& a) -> Why {
-                if (!engine::ProcessState::instance().get(a[0])) {
+              .check = [](const HeadlessHost& h, const Args& a) -> Why {
+                if (!h.state().get(a[0])) {
                   return "no process state named " + a[0];
                 }
                 return std::nullopt;
               },
               .run =
-                  [](HeadlessHost&, const Args& a) {
-                    const auto value = *engine::ProcessState::instance().get(a[0]);
+                  [](HeadlessHost& h, const Args& a) {
+                    const auto value = *h.state().get(a[0]);
                     return value == a[1] ? Verdict::pass() : Verdict::fail(a[0] + " is " + value);
                   }});
 }

@@ -69,6 +69,9 @@ class HeadlessHost {
   HeadlessDevice& device() { return device_; }
   const HeadlessDevice& device() const { return device_; }
   platform::Services& services() { return run_->services(); }
+  // The run's process-wide parts: the process state flows set and expect, the full-disk switch.
+  hosts::AppContext& context() { return run_->context(); }
+  const engine::ProcessState& state() const { return run_->context().state(); }
   const engine::OperationRegistry& operations() const { return run_->operations(); }
   // The SDK stand-ins installed into the services.
   sdk::AdvertisingStandIn& ads() { return run_->stand_ins()->ads(); }

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <set>
 
-#include "engine/io/files.hpp"
 #include "hosts/headless/flow_runner.hpp"
 #include "hosts/headless/headless_host.hpp"
 
@@ -73,7 +72,7 @@ void add_install_commands(FlowRunner& runner) {
        .usage = "fill-disk",
        .help = "from now on every write into the private data folder fails as on a full disk",
        .run = [](HeadlessHost& h, const Args&) {
-         engine::io::set_write_fault_folder(h.data_folder());
+         h.context().fill_disk(h.data_folder());
          return Verdict::pass();
        }});
   runner.add({.name = "expect data-file",

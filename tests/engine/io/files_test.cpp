@@ -183,6 +183,26 @@ TEST(WriteFault, a_writer_open_before_the_disk_filled_fails_at_its_next_write_an
   EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"furn.mcpack"});
 }
 
+TEST(WriteFault, a_writer_open_through_a_link_fails_once_the_folder_it_reaches_fills) {
+  io_test::ScratchFolder folder;
+  io_test::FaultGuard guard;
+  const std::string real = folder / "data";
+  const std::string link = folder / "link";
+  std::filesystem::create_directories(real);
+  std::filesystem::create_directory_symlink(real, link);
+
+  auto writer = io::AtomicFileWriter::open(link + "/furn.mcpack");
+  ASSERT_TRUE(writer.ok());
+  ASSERT_TRUE(writer.value().write(as_bytes("first half")).ok());
+  // Named by its real path: the writer's folder, spelled through the link, is the same one.
+  io::set_write_fault_folder(real);
+  EXPECT_FALSE(writer.value().write(as_bytes("second half")).ok());
+  EXPECT_FALSE(io::append_line(link + "/events.jsonl", "{}").ok());
+  EXPECT_FALSE(io::write_file_atomic(link + "/other.mcpack", as_bytes("x")).ok());
+  io::set_write_fault_folder(std::nullopt);
+  EXPECT_TRUE(io::append_line(link + "/events.jsonl", "{}").ok());
+}
+
 TEST(AtomicFileWriter, a_failed_folder_sync_is_reported_and_the_new_file_is_still_whole) {
   io_test::ScratchFolder folder;
   io_test::FaultGuard guard;
