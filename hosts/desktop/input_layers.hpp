@@ -24,7 +24,7 @@ class Engine;
 namespace render {
 class Renderer;
 struct PixelRect;
-}
+}  // namespace render
 }  // namespace engine
 
 namespace desktop {
