@@ -114,13 +114,14 @@ engine::Result<SkinPackDraft> draft_of(const platform::SkinPackRequest& request,
 }
 
 // A file of the pack the draft makes, as text.
-std::string text_of(const PackDraft& pack, const std::string& path) {
+engine::Result<std::string> text_of(const PackDraft& pack, const std::string& path) {
   for (const DraftFile& f : pack.files) {
     if (f.path == path) {
-      return {f.data.begin(), f.data.end()};
+      return std::string(f.data.begin(), f.data.end());
     }
   }
-  return {};
+  return engine::make_error("skin pack \"" + pack.manifest.name + "\": the pack library wrote no " +
+                            path);
 }
 
 // The pack as the draft makes it in English, with a .lang file for every other language: the
@@ -148,7 +149,11 @@ engine::Result<PackDraft> pack_of(const SkinPackDraft& draft,
     if (!in_language) {
       return in_language.error();
     }
-    pack.add_text("texts/" + code + ".lang", text_of(in_language.value(), "texts/en_US.lang"));
+    const auto lang = text_of(in_language.value(), "texts/en_US.lang");
+    if (!lang) {
+      return lang.error();
+    }
+    pack.add_text("texts/" + code + ".lang", lang.value());
   }
   pack.add_text("texts/languages.json", languages.dump() + "\n");
   return pack;
