@@ -4,6 +4,7 @@
 #   <prefix>/share/<package id>/java/              the Java classes of addon_headless --java jvm
 #   <prefix>/share/applications/<package id>.desktop
 #   <prefix>/share/icons/hicolor/256x256/apps/<package id>.png
+#   <prefix>/share/mime/packages/<package id>.xml   the pack files' types, opened with the app
 # `cmake --install build/release --prefix ~/.local` installs it; `cpack -G DEB` in the build
 # folder makes the package.
 include(GNUInstallDirs)
@@ -35,6 +36,11 @@ configure_file(${CMAKE_SOURCE_DIR}/hosts/desktop/app.desktop.in
                ${CMAKE_BINARY_DIR}/${ADDON_PACKAGE_ID}.desktop @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${ADDON_PACKAGE_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The pack files' types (.mcpack, .mcaddon, .mcworld, .mctemplate), which the .desktop file says
+# the app opens; the system's MIME database is rebuilt from this folder by its own trigger.
+install(FILES ${CMAKE_SOURCE_DIR}/hosts/desktop/file_types.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME ${ADDON_PACKAGE_ID}.xml)
 install(FILES ${ADDON_PACKAGE_DIR}/assets/icon.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
         RENAME ${ADDON_PACKAGE_ID}.png)

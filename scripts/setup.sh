@@ -10,6 +10,7 @@ packages=(
   libfribidi-dev libunibreak-dev
   fonts-dejavu-core fonts-noto-core
   xvfb xauth xdotool xdg-utils dpkg-dev
+  shared-mime-info libglib2.0-bin desktop-file-utils appstream lintian
   openjdk-17-jdk-headless
   unzip
 )

@@ -17,7 +17,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_handles.hpp"
 #include "hosts/core/records.hpp"
-#include "hosts/desktop/game_folder.hpp"
+#include "hosts/desktop/install_outcomes.hpp"
 #include "hosts/desktop/services.hpp"
 #include "platform/services.hpp"
 
@@ -163,22 +163,14 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
     print("CALL", details.empty() ? what : what + " " + details);
   };
 
-  engine::Result<GameFolderSearch> game = find_game_folder(options_.game_dir, process_environment);
-  if (!game) {
-    throw std::runtime_error(game.error().message);
-  }
-  if (game.value().found) {
-    print("INFO", "desktop: add-ons go into the game folder " + game.value().found->string());
-  } else {
-    std::string places;
-    for (const auto& place : game.value().looked_at) {
-      places += (places.empty() ? "" : ", ") + place.string();
+  hand_offs_ = make_hand_offs(
+      options_.game_dir, folders.data,
+      [this](const std::string& kind, const std::string& text) { print(kind, text); }, wake_loop);
+  outcome_sheet_.on_choose = [this](const std::string& file, const GameInstall& install) {
+    if (auto chosen = hand_offs_->choose(file, install); !chosen) {
+      print("INFO", "desktop: " + chosen.error().message);
     }
-    print("INFO", "desktop: no game folder found (looked at " + places +
-                      "); add-ons go to the desktop's handler");
-  }
-  hand_offs_ =
-      std::make_unique<HandOffs>(game.value().found, HandOffs::default_handlers(), wake_loop);
+  };
   device_->url_opener = [this](const std::string& url) { hand_offs_->open_url(url); };
   outcome_sheet_.on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
 
@@ -186,6 +178,7 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
   install_services(*run_, *device_,
                    [this](const std::string& path) { return hand_offs_->open_file(path); },
                    {.data_folder = folders.data,
+                    .state_folder = folders.state,
                     .share_sheet =
                         [this](const std::string& text, const std::string& title) {
                           print("CALL", "share \"" + title + "\" \"" + text + "\"");
@@ -207,32 +200,9 @@ DesktopHost::~DesktopHost() {
 }
 
 void DesktopHost::show_outcome(const HandOffOutcome& outcome) {
-  const std::string language = device_->system_language();
-  switch (outcome.kind) {
-    case HandOffOutcome::Kind::Imported: {
-      std::string folders;
-      for (const packs::ImportedPack& p : outcome.report->packs) {
-        folders += " " + p.folder + " " + p.version.to_string();
-      }
-      print("CALL", std::string("import ") +
-                        (outcome.report->already_installed() ? "already installed" : "installed") +
-                        folders);
-      outcome_sheet_.show_installed(language, *outcome.report);
-      break;
-    }
-    case HandOffOutcome::Kind::Refused:
-      print("CALL", "import refused " + hosts::quoted(outcome.refusal->message()));
-      outcome_sheet_.show_refused(language, *outcome.refusal);
-      break;
-    case HandOffOutcome::Kind::NoGame:
-      print("CALL", "open " + outcome.path + (outcome.no_handler ? " (no program took it)" : ""));
-      outcome_sheet_.show_no_game(language, outcome.path, outcome.no_handler);
-      break;
-    case HandOffOutcome::Kind::LinkFailed:
-      print("CALL", "url not opened " + outcome.path);
-      outcome_sheet_.show_link_failed(language, outcome.path);
-      break;
-  }
+  desktop::show_outcome(
+      outcome_sheet_, device_->system_language(), outcome,
+      [this](const std::string& kind, const std::string& text) { print(kind, text); });
   redraw_ = true;
 }
 

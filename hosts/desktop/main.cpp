@@ -1,6 +1,8 @@
 // The desktop app's entry point: options, folders, then the window until it is closed.
 //   addon_desktop [--scene N] [--platform NAME] [--language CODE] [--assets DIR] [--data DIR]
 //                 [--size WxH] [--consent-zone gdpr|none] [--quit-after-frames N]
+//                 [--game-dir DIR] [FILE]
+// With FILE, the window that installs it opens instead of the app.
 #include <SDL.h>
 
 #include <iostream>
@@ -11,6 +13,7 @@
 #include "build_settings.hpp"
 #include "hosts/core/installed_files.hpp"
 #include "hosts/desktop/desktop_host.hpp"
+#include "hosts/desktop/file_install_window.hpp"
 #include "hosts/desktop/folders.hpp"
 #include "hosts/desktop/locale.hpp"
 #include "hosts/desktop/options.hpp"
@@ -20,6 +23,12 @@ namespace {
 std::string sdl_string(char* owned) {
   const std::unique_ptr<char, decltype(&SDL_free)> hold(owned, &SDL_free);
   return owned ? std::string(owned) : std::string();
+}
+
+// $XDG_<KIND>_HOME/<package id>, or empty where there is neither that nor HOME.
+std::string app_folder(const char* variable, const char* under_home) {
+  const auto base = desktop::xdg_base_folder(desktop::process_environment, variable, under_home);
+  return base ? *base + "/" + build_settings::kPackageId : std::string();
 }
 
 }  // namespace
@@ -38,22 +47,42 @@ int main(int argc, char** argv) {
               << '\n';
     return 0;
   }
+  if (parsed.outcome == desktop::ParsedOptions::Outcome::Version) {
+    std::cout << "addon_desktop " << build_settings::kVersion << '\n';
+    return 0;
+  }
   if (parsed.outcome == desktop::ParsedOptions::Outcome::Error) {
     std::cerr << "addon_desktop: " << parsed.message << '\n';
     return 2;
   }
   const desktop::Options& options = parsed.options;
 
+  // The XDG places: the private data under the data home, the analytics record under the
+  // state home (there are no caches to keep yet).
   const std::string preferences =
-      options.data.empty() ? sdl_string(SDL_GetPrefPath("", build_settings::kPackageId)) : "";
-  const auto folders =
+      options.data.empty() ? app_folder("XDG_DATA_HOME", ".local/share") : "";
+  auto folders =
       desktop::resolve_folders(options.assets, assets_candidates, options.data, preferences);
   if (!folders) {
     std::cerr << "addon_desktop: " << folders.error().message << '\n';
     return 2;
   }
+  if (const std::string state = app_folder("XDG_STATE_HOME", ".local/state"); !state.empty()) {
+    if (auto made = desktop::make_private_folder(state); made) {
+      folders.value().state = state;
+    } else {
+      std::cerr << "addon_desktop: the analytics record stays in the private data folder: "
+                << made.error().message << '\n';
+    }
+  }
 
   try {
+    if (!options.file.empty()) {
+      desktop::FileInstallWindow window(
+          options, folders.value(),
+          options.language ? *options.language : desktop::desktop_language(), std::cout);
+      return window.run();
+    }
     desktop::DesktopHost host(options, folders.value(),
                               options.language ? *options.language : desktop::desktop_language(),
                               std::cout);

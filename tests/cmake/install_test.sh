@@ -16,10 +16,34 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.out"
 for file in bin/addon_desktop bin/addon_headless "share/applications/$id.desktop" \
             "share/icons/hicolor/256x256/apps/$id.png" "share/$id/assets/icon.png" \
+            "share/mime/packages/$id.xml" \
             "share/$id/assets/fonts/DejaVuSans.ttf" "share/$id/assets/fonts/NotoSansArabic-Regular.ttf"; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
-grep -qx "Exec=addon_desktop" "$prefix/share/applications/$id.desktop"
+grep -qx "Exec=addon_desktop %f" "$prefix/share/applications/$id.desktop"
+grep -qx "MimeType=application/x-mcpack;application/x-mcaddon;application/x-mcworld;application/x-mctemplate;" \
+  "$prefix/share/applications/$id.desktop"
+
+# The pack files get their own types from the installed MIME package, in a data home of their
+# own (the system's database is not touched): by extension, over the ZIP their contents say.
+mkdir -p "$work/xdg/mime/packages" "$work/files"
+cp "$prefix/share/mime/packages/$id.xml" "$work/xdg/mime/packages/"
+update-mime-database "$work/xdg/mime"
+cp "$build/package/assets/pixel_heroes_skins.mcpack" "$work/files/"
+cp "$build/package/assets/dragon_mounts.mcaddon" "$work/files/"
+cp "$build/package/assets/dragon_mounts.mcaddon" "$work/files/a.mcworld"
+cp "$build/package/assets/dragon_mounts.mcaddon" "$work/files/a.mctemplate"
+for pair in pixel_heroes_skins.mcpack=application/x-mcpack dragon_mounts.mcaddon=application/x-mcaddon \
+            a.mcworld=application/x-mcworld a.mctemplate=application/x-mctemplate; do
+  file=${pair%%=*}
+  want=${pair#*=}
+  got=$(XDG_DATA_HOME="$work/xdg" XDG_DATA_DIRS=/usr/share gio info -a standard::content-type \
+        "$work/files/$file" | sed -n 's/^ *standard::content-type: //p')
+  [ "$got" = "$want" ] || { echo "$file is $got to the desktop, not $want"; exit 1; }
+  got=$(XDG_CURRENT_DESKTOP=GNOME XDG_DATA_HOME="$work/xdg" XDG_DATA_DIRS=/usr/share \
+        xdg-mime query filetype "$work/files/$file")
+  [ "$got" = "$want" ] || { echo "xdg-mime takes $file for $got, not $want"; exit 1; }
+done
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop"
 grep -qx "Name=Add-ons for Minecraft" "$prefix/share/applications/$id.desktop"
 
