@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev uuid-dev
-  libcurl4-openssl-dev zlib1g-dev libpng-dev libzip-dev nlohmann-json3-dev
+  zlib1g-dev libpng-dev libzip-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfribidi-dev libunibreak-dev
   fonts-dejavu-core fonts-noto-core
