@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/hex.hpp"
+
 namespace desktop {
 
 namespace fs = std::filesystem;
@@ -26,16 +28,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 int hex_digit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
+  return engine::hex_digit_value(c).value_or(-1);
 }
 
 void append_utf8(std::string& out, unsigned code) {

@@ -5,6 +5,7 @@
 // With FILE, the window that installs it opens instead of the app.
 #include <SDL.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -36,10 +37,16 @@ std::string app_folder(const char* variable, const char* under_home) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const desktop::ParsedOptions parsed = desktop::parse_options(args);
-  const std::string base = sdl_string(SDL_GetBasePath());
+  std::string base = sdl_string(SDL_GetBasePath());
+  if (base.empty()) {
+    base = hosts::program_folder();
+  }
   // Beside the program, installed under its prefix, or in the build tree.
   const auto assets_candidates = hosts::packaged_assets_candidates(
-      base.empty() ? hosts::program_folder() : base, ADDON_PACKAGE_DIR "/assets");
+      base, base.empty() ? std::string()
+                         : (std::filesystem::path(base) / ADDON_PACKAGE_DIR_FROM_PROGRAM / "assets")
+                               .lexically_normal()
+                               .string());
   if (parsed.outcome == desktop::ParsedOptions::Outcome::Help) {
     const std::string here = hosts::first_folder(assets_candidates);
     std::cout << desktop::usage()

@@ -227,20 +227,14 @@ const Language& arabic() {
 }
 
 // The language rule's order: Russian, else Spanish, else Portuguese, else Arabic, else English.
+template <typename Texts>
+const Texts& by_language_rule(const std::string& code, const Texts& ru, const Texts& es,
+                              const Texts& pt, const Texts& ar, const Texts& en) {
+  return code == "ru" ? ru : code == "es" ? es : code == "pt" ? pt : code == "ar" ? ar : en;
+}
+
 const Language& language_of(const std::string& code) {
-  if (code == "ru") {
-    return russian();
-  }
-  if (code == "es") {
-    return spanish();
-  }
-  if (code == "pt") {
-    return portuguese();
-  }
-  if (code == "ar") {
-    return arabic();
-  }
-  return english();
+  return by_language_rule(code, russian(), spanish(), portuguese(), arabic(), english());
 }
 
 std::size_t kind_index(PackKind kind) {
@@ -352,19 +346,8 @@ const OutcomeTexts& outcome_texts(const std::string& language) {
 }
 
 const GameTexts& game_texts(const std::string& language) {
-  if (language == "ru") {
-    return russian_game();
-  }
-  if (language == "es") {
-    return spanish_game();
-  }
-  if (language == "pt") {
-    return portuguese_game();
-  }
-  if (language == "ar") {
-    return arabic_game();
-  }
-  return english_game();
+  return by_language_rule(language, russian_game(), spanish_game(), portuguese_game(),
+                          arabic_game(), english_game());
 }
 
 std::string install_name(const std::string& language, const GameInstall& install) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and runs the installed programs from there: both find
 # the packaged assets under <prefix>/share, the headless host runs a flow with a screenshot, the
-# launcher entry and the icon are in their XDG places. Then the Debian package is made and its
-# contents and dependencies read.
+# launcher entry, the pack files' types and the icons are in their XDG places. Then the player's
+# Debian package is made and its contents and dependencies read.
 #   install_test.sh BUILD_DIR SOURCE_DIR PACKAGE_ID
 set -euo pipefail
 build=$1
@@ -16,7 +16,8 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.out"
 for file in bin/addon_desktop bin/addon_headless "share/applications/$id.desktop" \
             "share/icons/hicolor/256x256/apps/$id.png" "share/$id/assets/icon.png" \
-            "share/mime/packages/$id.xml" \
+            "share/mime/packages/$id.xml" "share/metainfo/$id.metainfo.xml" \
+            "share/icons/hicolor/48x48/apps/$id.png" "share/icons/hicolor/512x512/apps/$id.png" \
             "share/$id/assets/fonts/DejaVuSans.ttf" "share/$id/assets/fonts/NotoSansArabic-Regular.ttf"; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
@@ -49,6 +50,8 @@ grep -qx "Name=Add-ons for Minecraft" "$prefix/share/applications/$id.desktop"
 
 assets="$prefix/share/$id/assets"
 for program in addon_desktop addon_headless; do
+  "$prefix/bin/$program" --version | grep -qx "$program [0-9][0-9.]*" ||
+    { echo "$program --version does not give its version"; exit 1; }
   "$prefix/bin/$program" --help >"$work/$program.help"
   grep -qxF "The packaged assets folder here: $assets" "$work/$program.help" ||
     { echo "$program does not find the installed assets:"; cat "$work/$program.help"; exit 1; }
@@ -73,17 +76,26 @@ if [ -d "$prefix/share/$id/java" ]; then
     { cat "$work/jvm.out"; echo "the installed headless host failed its flow in the JVM"; exit 1; }
 fi
 
-# The Debian package.
-(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.out") ||
-  { cat "$work/cpack.out"; exit 1; }
-deb=$(ls "$work"/deb/*.deb)
+# The Debian package of the player (tests/cmake/package_test.sh checks it as a distribution
+# would, from release builds): the app, its files in their XDG places, its dependencies.
+deb=$("$source/scripts/package_deb.sh" "$build" "$work/deb")
 dpkg-deb -c "$deb" >"$work/contents"
-for file in ./usr/bin/addon_desktop "./usr/share/applications/$id.desktop" \
-            "./usr/share/icons/hicolor/256x256/apps/$id.png" "./usr/share/$id/assets/icon.png"; do
+for file in ./usr/games/addon_desktop "./usr/share/applications/$id.desktop" \
+            "./usr/share/mime/packages/$id.xml" "./usr/share/metainfo/$id.metainfo.xml" \
+            ./usr/share/man/man6/addon_desktop.6.gz ./usr/share/doc/addon-companion/copyright \
+            ./usr/share/doc/addon-companion/changelog.gz "./usr/share/$id/assets/icon.png"; do
   grep -q " $file\$" "$work/contents" || { echo "the package lacks $file"; exit 1; }
 done
+for size in 48 64 128 256 512; do
+  grep -q " ./usr/share/icons/hicolor/${size}x$size/apps/$id.png\$" "$work/contents" ||
+    { echo "the package lacks the ${size}px icon"; exit 1; }
+done
+if grep -q "addon_headless\|/java/" "$work/contents"; then
+  echo "the test runner is in the player's package"; exit 1
+fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfribidi0 xdg-utils; do
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfribidi0 fonts-dejavu-core fonts-noto-core xdg-utils; do
   case "$depends" in *"$lib"*) ;; *) echo "the package does not depend on $lib: $depends"; exit 1;; esac
 done
+case "$depends" in *curl*) echo "the package still depends on libcurl: $depends"; exit 1;; esac
 echo "install: ok ($(basename "$deb"))"
