@@ -17,6 +17,7 @@
 #include "hosts/desktop/file_install_window.hpp"
 #include "hosts/desktop/folders.hpp"
 #include "hosts/desktop/locale.hpp"
+#include "hosts/desktop/log_file.hpp"
 #include "hosts/desktop/options.hpp"
 
 namespace {
@@ -74,25 +75,35 @@ int main(int argc, char** argv) {
     std::cerr << "addon_desktop: " << folders.error().message << '\n';
     return 2;
   }
+  // The log goes to the terminal and, where there is a state folder, into its log file.
+  std::unique_ptr<std::ofstream> log_file;
   if (const std::string state = app_folder("XDG_STATE_HOME", ".local/state"); !state.empty()) {
     if (auto made = desktop::make_private_folder(state); made) {
       folders.value().state = state;
+      if (auto opened = desktop::open_log_file(state)) {
+        log_file = std::move(opened.value());
+      } else {
+        std::cerr << "addon_desktop: " << opened.error().message << '\n';
+      }
     } else {
-      std::cerr << "addon_desktop: the analytics record stays in the private data folder: "
+      std::cerr << "addon_desktop: the analytics record stays in the private data folder and "
+                   "there is no log file: "
                 << made.error().message << '\n';
     }
   }
+  desktop::TeeBuffer tee(std::cout.rdbuf(), log_file ? log_file->rdbuf() : nullptr);
+  std::ostream out(&tee);
 
   try {
     if (!options.file.empty()) {
       desktop::FileInstallWindow window(
           options, folders.value(),
-          options.language ? *options.language : desktop::desktop_language(), std::cout);
+          options.language ? *options.language : desktop::desktop_language(), out);
       return window.run();
     }
     desktop::DesktopHost host(options, folders.value(),
                               options.language ? *options.language : desktop::desktop_language(),
-                              std::cout);
+                              out);
     return host.run();
   } catch (const desktop::UnknownScene& e) {
     std::cerr << "addon_desktop: " << e.what() << '\n';

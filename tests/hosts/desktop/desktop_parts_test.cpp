@@ -8,11 +8,13 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include "hosts/desktop/consent_memory.hpp"
 #include "hosts/desktop/desktop_device.hpp"
 #include "hosts/desktop/folders.hpp"
 #include "hosts/desktop/locale.hpp"
+#include "hosts/desktop/log_file.hpp"
 
 namespace {
 
@@ -93,6 +95,34 @@ TEST_F(DesktopFolders, the_data_folder_and_its_preferences_are_private_whatever_
   ASSERT_FALSE(under_file);
   EXPECT_NE(under_file.error().message.find("Not a directory"), std::string::npos)
       << under_file.error().message;
+}
+
+TEST_F(DesktopFolders, the_log_goes_to_the_terminal_and_a_private_file_begun_again_when_large) {
+  struct Umask {
+    mode_t before = ::umask(0);
+    ~Umask() { ::umask(before); }
+  } open_umask;
+  const fs::path log = root_ / desktop::kLogFile;
+  std::ofstream(log) << std::string(desktop::kLogFileLimit + 1, 'x');
+  {
+    auto file = desktop::open_log_file(root_.string());
+    ASSERT_TRUE(file) << file.error().message;
+    std::ostringstream terminal;
+    desktop::TeeBuffer tee(terminal.rdbuf(), file.value()->rdbuf());
+    std::ostream out(&tee);
+    out << "T=0.000 INFO desktop: installing x" << '\n' << std::flush;
+    EXPECT_EQ(terminal.str(), "T=0.000 INFO desktop: installing x\n");
+  }
+  std::ifstream in(log);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "T=0.000 INFO desktop: installing x");
+  EXPECT_EQ(fs::status(log).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::file_size(fs::path(log) += ".old"), desktop::kLogFileLimit + 1);
+
+  const auto nowhere = desktop::open_log_file((root_ / "a-file").string());
+  ASSERT_FALSE(nowhere);
+  EXPECT_NE(nowhere.error().message.find("Not a directory"), std::string::npos);
 }
 
 TEST(DesktopXdgFolders, take_an_absolute_variable_and_ignore_a_relative_one) {

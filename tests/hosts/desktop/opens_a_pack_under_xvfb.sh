@@ -88,6 +88,10 @@ grep -q 'ANSWER outcome.close' "$work/app.out"
 [ "$(stat -c %a "$XDG_DATA_HOME/$id")" = 700 ] && [ "$(stat -c %a "$XDG_DATA_HOME/$id/shared_prefs")" = 700 ] &&
   [ "$(stat -c %a "$XDG_STATE_HOME/$id")" = 700 ] ||
   { echo "the app's folders are open to others"; stat -c '%a %n' "$XDG_DATA_HOME/$id" "$XDG_STATE_HOME/$id"; exit 1; }
+# The log of the run is kept in the state folder too, for its owner only.
+grep -q "desktop: installing $pack" "$XDG_STATE_HOME/$id/addon_desktop.log" &&
+  [ "$(stat -c %a "$XDG_STATE_HOME/$id/addon_desktop.log")" = 600 ] ||
+  { echo "no private log in the state folder"; exit 1; }
 
 # Two installs (a launcher profile with a folder of its own): the chooser; the second row
 # (canvas 540,1015) is picked, the pack goes there, the choice is remembered.
