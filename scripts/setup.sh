@@ -5,11 +5,12 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev uuid-dev
-  libcurl4-openssl-dev zlib1g-dev libpng-dev libzip-dev nlohmann-json3-dev
+  zlib1g-dev libpng-dev libzip-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfribidi-dev libunibreak-dev
   fonts-dejavu-core fonts-noto-core
   xvfb xauth xdotool xdg-utils dpkg-dev
+  shared-mime-info libglib2.0-bin desktop-file-utils appstream lintian
   openjdk-17-jdk-headless
   unzip
   nodejs

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/loggable_url.hpp"
 #include "engine/io/transfer.hpp"
 
 namespace engine::io {
@@ -62,21 +63,6 @@ std::string_view trimmed(std::string_view text) {
     text.remove_suffix(1);
   }
   return text;
-}
-
-// The address as it may appear in a log: without a user name or password.
-std::string loggable(std::string_view url) {
-  const auto scheme_end = url.find("://");
-  if (scheme_end == std::string_view::npos) {
-    return std::string(url);
-  }
-  const auto authority = scheme_end + 3;
-  const auto authority_end = url.find_first_of("/?#", authority);
-  const auto at = url.substr(0, authority_end).rfind('@');
-  if (at == std::string_view::npos || at < authority) {
-    return std::string(url);
-  }
-  return std::string(url.substr(0, authority)) + std::string(url.substr(at + 1));
 }
 
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {

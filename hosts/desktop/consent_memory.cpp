@@ -66,7 +66,18 @@ engine::Result<void> write_consent_memory(const std::string& preference_folder,
                               ec.message());
   }
   const std::string line = std::string("status=") + platform::name_of(status) + "\n";
-  return engine::io::write_file_atomic(path.string(), std::as_bytes(std::span(line)));
+  if (auto written = engine::io::write_file_atomic(path.string(), std::as_bytes(std::span(line)));
+      !written) {
+    return written;
+  }
+  // The person's answer is theirs alone, whatever the umask made of the new file (its folder is
+  // private too, so nobody else could reach it in between).
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ec);
+  if (ec) {
+    return engine::make_error("cannot keep the consent answer " + path.string() +
+                              " private: " + ec.message());
+  }
+  return {};
 }
 
 }  // namespace desktop

@@ -19,8 +19,8 @@
 #include "hosts/core/game_folder.hpp"
 #include "hosts/core/reading_direction.hpp"
 #include "hosts/core/records.hpp"
+#include "hosts/desktop/install_outcomes.hpp"
 #include "hosts/desktop/services.hpp"
-#include "packs/recovery.hpp"
 #include "platform/services.hpp"
 
 namespace desktop {
@@ -29,6 +29,18 @@ namespace {
 
 // The app's icon in the packaged assets, generated with the other pictures.
 constexpr const char* kIconFile = "icon.png";
+
+// The game folder whose packs the app's pages say are in the game: the install the person
+// chose, else the first one found.
+std::optional<std::filesystem::path> badge_folder(const HandOffs& hand_offs) {
+  if (const auto chosen = hand_offs.remembered_choice()) {
+    return chosen->folder;
+  }
+  if (!hand_offs.installs().empty()) {
+    return hand_offs.installs().front().folder;
+  }
+  return std::nullopt;
+}
 
 // The event type of wake_loop, registered once.
 Uint32 wake_event_type() {
@@ -140,32 +152,14 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
     print("CALL", details.empty() ? what : what + " " + details);
   };
 
-  engine::Result<hosts::GameFolderSearch> game =
-      hosts::find_game_folder(options_.game_dir, hosts::process_environment);
-  if (!game) {
-    throw std::runtime_error(game.error().message);
-  }
-  if (game.value().found) {
-    print("INFO", "desktop: add-ons go into the game folder " + game.value().found->string());
-    // An import stopped mid-way (the app killed, the computer switched off) is finished or
-    // undone before anything else reads the folder.
-    const packs::RecoveryReport recovered = packs::recover(*game.value().found);
-    if (recovered.changed()) {
-      print("INFO", "desktop: the game folder was put right after an unfinished import (" +
-                        std::to_string(recovered.rolled_forward) + " completed, " +
-                        std::to_string(recovered.rolled_back) + " undone, " +
-                        std::to_string(recovered.put_back) + " packs put back)");
+  hand_offs_ = make_hand_offs(
+      options_.game_dir, folders.data,
+      [this](const std::string& kind, const std::string& text) { print(kind, text); }, wake_loop);
+  outcome_sheet_.on_choose = [this](const std::string& file, const hosts::GameInstall& install) {
+    if (auto chosen = hand_offs_->choose(file, install); !chosen) {
+      print("INFO", "desktop: " + chosen.error().message);
     }
-  } else {
-    std::string places;
-    for (const auto& place : game.value().looked_at) {
-      places += (places.empty() ? "" : ", ") + place.string();
-    }
-    print("INFO", "desktop: no game folder found (looked at " + places +
-                      "); add-ons go to the desktop's handler");
-  }
-  hand_offs_ =
-      std::make_unique<HandOffs>(game.value().found, HandOffs::default_handlers(), wake_loop);
+  };
   device_->url_opener = [this](const std::string& url) { hand_offs_->open_url(url); };
   outcome_sheet_.on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
 
@@ -173,6 +167,7 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
   install_services(*run_, *device_,
                    [this](const std::string& path) { return hand_offs_->open_file(path); },
                    {.data_folder = folders.data,
+                    .state_folder = folders.state,
                     .share_sheet =
                         [this](const std::string& text, const std::string& title) {
                           print("CALL", "share \"" + title + "\" \"" + text + "\"");
@@ -181,7 +176,7 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
                         },
                     .consent_zone = options_.consent_zone,
                     .preference_folder = folders.data,
-                    .game_folder = game.value().found,
+                    .game_folder = badge_folder(*hand_offs_),
                     .assets_folder = folders.assets});
   hosts::StandIns& stand_ins = *run_->stand_ins();
   overlay_ = std::make_unique<Overlay>(engine(), &stand_ins.ads(), &stand_ins.consent());
@@ -200,39 +195,9 @@ DesktopHost::~DesktopHost() {
 }
 
 void DesktopHost::show_outcome(const HandOffOutcome& outcome) {
-  const std::string language = device_->system_language();
-  switch (outcome.kind) {
-    case HandOffOutcome::Kind::Imported: {
-      std::string folders;
-      for (const packs::ImportedPack& p : outcome.report->packs) {
-        folders += " " + p.folder + " " + p.version.to_string();
-      }
-      print("CALL", std::string("import ") +
-                        (outcome.report->already_installed() ? "already installed" : "installed") +
-                        folders);
-      for (const std::string& note : outcome.report->notes) {
-        engine::log::info(note);
-      }
-      outcome_sheet_.show_installed(language, *outcome.report);
-      break;
-    }
-    case HandOffOutcome::Kind::Refused:
-      print("CALL", "import refused " + hosts::quoted(outcome.refusal->message()));
-      outcome_sheet_.show_refused(language, *outcome.refusal);
-      break;
-    case HandOffOutcome::Kind::NoGame:
-      print("CALL", "open " + outcome.path + (outcome.no_handler ? " (no program took it)" : ""));
-      outcome_sheet_.show_no_game(language, outcome.path, outcome.no_handler);
-      break;
-    case HandOffOutcome::Kind::LinkFailed:
-      print("CALL", "url not opened " + outcome.path);
-      outcome_sheet_.show_link_failed(language, outcome.path);
-      break;
-    case HandOffOutcome::Kind::FolderNotOpened:
-      print("CALL", "folder not opened " + outcome.path);
-      outcome_sheet_.folder_not_opened();
-      break;
-  }
+  desktop::show_outcome(
+      outcome_sheet_, device_->system_language(), outcome,
+      [this](const std::string& kind, const std::string& text) { print(kind, text); });
   redraw_ = true;
 }
 

@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <span>
+#include <sstream>
 #include <system_error>
+
+#include "engine/io/files.hpp"
 
 extern char** environ;
 
@@ -27,13 +32,47 @@ std::vector<HandOffs::Handler> HandOffs::default_handlers() {
   return {{"xdg-open"}, {"gio", "open"}};
 }
 
-HandOffs::HandOffs(std::optional<fs::path> game_folder, std::vector<Handler> handlers,
-                   std::function<void()> wake)
-    : game_folder_(std::move(game_folder)), handlers_(std::move(handlers)) {
+namespace {
+
+std::vector<hosts::GameInstall> given(const std::optional<fs::path>& game_folder) {
+  if (!game_folder) {
+    return {};
+  }
+  return {hosts::GameInstall{hosts::GameInstall::Kind::Given, {}, *game_folder}};
+}
+
+}  // namespace
+
+HandOffs::HandOffs(std::vector<hosts::GameInstall> installs, fs::path choice_file,
+                   std::vector<Handler> handlers, std::function<void()> wake)
+    : installs_(std::move(installs)),
+      choice_file_(std::move(choice_file)),
+      handlers_(std::move(handlers)) {
   exits_->wake = std::move(wake);
-  if (game_folder_) {
+  if (!installs_.empty()) {
     worker_ = std::thread([this] { work(); });
   }
+}
+
+HandOffs::HandOffs(std::optional<fs::path> game_folder, std::vector<Handler> handlers,
+                   std::function<void()> wake)
+    : HandOffs(given(game_folder), {}, std::move(handlers), std::move(wake)) {}
+
+std::optional<hosts::GameInstall> HandOffs::remembered_choice() const {
+  if (choice_file_.empty()) {
+    return std::nullopt;
+  }
+  std::ifstream in(choice_file_);
+  std::string line;
+  if (!std::getline(in, line)) {
+    return std::nullopt;
+  }
+  for (const hosts::GameInstall& install : installs_) {
+    if (install.folder.string() == line) {
+      return install;
+    }
+  }
+  return std::nullopt;  // that install is gone: ask again
 }
 
 HandOffs::~HandOffs() {
@@ -105,26 +144,64 @@ engine::Result<void> HandOffs::open_file(const std::string& absolute_path) {
   if (absolute_path.empty() || absolute_path.front() != '/') {
     return engine::make_error("not an absolute path: " + absolute_path);
   }
-  if (game_folder_) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(absolute_path);
+  if (installs_.size() == 1) {
+    queue_import(absolute_path, installs_.front());
+    return {};
+  }
+  if (!installs_.empty()) {
+    if (const auto chosen = remembered_choice()) {
+      queue_import(absolute_path, *chosen);
+      return {};
     }
-    wake_.notify_one();
+    HandOffOutcome outcome;
+    outcome.kind = HandOffOutcome::Kind::ChooseGame;
+    outcome.path = absolute_path;
+    outcome.installs = installs_;
+    finished_.push_back(std::move(outcome));
+    if (exits_->wake) {
+      exits_->wake();
+    }
     return {};
   }
-  // No game here: the desktop's handler may know the file; either way the person is told
-  // where it was saved.
-  auto pid = spawn(absolute_path);
-  if (!pid) {
-    finished_.push_back({HandOffOutcome::Kind::NoGame, {}, {}, absolute_path, true});
-    return {};
+  // No game here. The desktop's handler for the file's type is this app, so the file is not
+  // handed to it: the person is told where it was saved and to start the launcher once.
+  HandOffOutcome outcome;
+  outcome.kind = HandOffOutcome::Kind::NoGame;
+  outcome.path = absolute_path;
+  finished_.push_back(std::move(outcome));
+  if (exits_->wake) {
+    exits_->wake();
   }
-  children_.push_back(
-      {pid.value(), [this, absolute_path](bool succeeded) {
-         finished_.push_back({HandOffOutcome::Kind::NoGame, {}, {}, absolute_path, !succeeded});
-       }});
   return {};
+}
+
+engine::Result<void> HandOffs::choose(const std::string& absolute_path,
+                                      const hosts::GameInstall& install) {
+  if (std::find(installs_.begin(), installs_.end(), install) == installs_.end()) {
+    return engine::make_error("not a game install found here: " + install.folder.string());
+  }
+  queue_import(absolute_path, install);
+  if (choice_file_.empty()) {
+    return {};
+  }
+  std::error_code ec;
+  fs::create_directories(choice_file_.parent_path(), ec);
+  const std::string line = install.folder.string() + "\n";
+  auto written =
+      engine::io::write_file_atomic(choice_file_.string(), std::as_bytes(std::span(line)));
+  if (!written) {
+    return engine::make_error("the choice of game is not remembered: " + written.error().message);
+  }
+  fs::permissions(choice_file_, fs::perms::owner_read | fs::perms::owner_write, ec);
+  return {};
+}
+
+void HandOffs::queue_import(const std::string& path, const hosts::GameInstall& install) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.emplace_back(path, install);
+  }
+  wake_.notify_one();
 }
 
 void HandOffs::open_url(const std::string& url) {
@@ -165,12 +242,12 @@ void HandOffs::work() {
     if (stopping_) {
       return;
     }
-    const std::string path = queue_.front();
+    const auto [path, install] = queue_.front();
     queue_.pop_front();
     importing_ = true;
     lock.unlock();
     packs::Checked<packs::ImportReport> report =
-        packs::import_addon(path, fs::path(path).filename().string(), *game_folder_);
+        packs::import_addon(path, fs::path(path).filename().string(), install.folder);
     HandOffOutcome outcome;
     if (report) {
       outcome.kind = HandOffOutcome::Kind::Imported;
@@ -180,6 +257,7 @@ void HandOffs::work() {
       outcome.refusal = report.refusal();
     }
     outcome.path = path;
+    outcome.install = install;
     lock.lock();
     imported_.push_back(std::move(outcome));
     importing_ = false;

@@ -1,6 +1,8 @@
 // What the desktop does with the app's hand-offs to the outside world, and how each ended: an
-// add-on is imported into the game's data folder off the frame thread (or, with no game found,
-// given to the desktop's handler for its type); a link is opened by the desktop's handler. Every
+// add-on is imported into the game's data folder off the frame thread (with several installs of
+// the game, the one the person chose, asked once and remembered; with none, the person is told
+// to start the launcher once: the desktop's handler for the type is this app itself, so the file
+// is not handed to it); a link is opened by the desktop's handler. Every
 // program is started with an argument vector and its exit awaited on a thread of its own, so
 // the frame loop keeps running; each ending calls the wake-up, so a loop that sleeps until
 // something happens looks again, and poll() on the frame thread reports each outcome once.
@@ -21,18 +23,27 @@
 #include <vector>
 
 #include "engine/core/result.hpp"
+#include "hosts/core/game_folder.hpp"
 #include "packs/importer.hpp"
 
 namespace desktop {
 
 struct HandOffOutcome {
-  enum class Kind { Imported, Refused, NoGame, LinkFailed, FolderNotOpened };
+  enum class Kind { Imported, Refused, NoGame, LinkFailed, FolderNotOpened, ChooseGame };
   Kind kind = Kind::Imported;
   std::optional<packs::ImportReport> report;  // Imported
   std::optional<packs::Refusal> refusal;      // Refused
-  std::string path;  // NoGame: the saved copy; LinkFailed: the link; FolderNotOpened: the folder
-  bool no_handler = false;  // NoGame: no program took the file either
+  // NoGame, ChooseGame: the add-on's file; LinkFailed: the link; FolderNotOpened: the folder;
+  // else the file imported.
+  std::string path;
+  bool no_handler = false;                    // NoGame: no program took the file either
+  std::optional<hosts::GameInstall> install;  // Imported, Refused: the game it went into
+  std::vector<hosts::GameInstall> installs;   // ChooseGame: the person picks one (choose())
 };
+
+// The install the person chose, kept in the private data folder so that later imports go there
+// without asking.
+inline constexpr const char* kGameChoiceFile = "shared_prefs/game_folder.txt";
 
 // A store link on a computer: the store's web page for the same package; others unchanged.
 std::string web_page_for(const std::string& url);
@@ -45,16 +56,24 @@ class HandOffs {
   static std::vector<Handler> default_handlers();  // {"xdg-open"}, {"gio", "open"}
 
   // `wake` is called from other threads when an import or a program ended (may be empty).
+  // `choice_file` keeps the person's pick among several installs (empty: asked every time).
+  HandOffs(std::vector<hosts::GameInstall> installs, std::filesystem::path choice_file,
+           std::vector<Handler> handlers = default_handlers(), std::function<void()> wake = {});
+  // One game folder (a Given install), or none.
   HandOffs(std::optional<std::filesystem::path> game_folder,
            std::vector<Handler> handlers = default_handlers(), std::function<void()> wake = {});
   ~HandOffs();
   HandOffs(const HandOffs&) = delete;
   HandOffs& operator=(const HandOffs&) = delete;
 
-  const std::optional<std::filesystem::path>& game_folder() const { return game_folder_; }
+  const std::vector<hosts::GameInstall>& installs() const { return installs_; }
+  // The install the person chose earlier, when it is still one of installs().
+  std::optional<hosts::GameInstall> remembered_choice() const;
 
   // The content opener's hand-off: returns at once; the outcome comes through poll().
   engine::Result<void> open_file(const std::string& absolute_path);
+  // The person's pick after a ChooseGame outcome: remembered, then the file is imported there.
+  engine::Result<void> choose(const std::string& absolute_path, const hosts::GameInstall& install);
   void open_url(const std::string& url);
   // Opens a folder in the file manager (the no-game sheet's "Open folder").
   engine::Result<void> open_folder(const std::string& folder);
@@ -82,8 +101,10 @@ class HandOffs {
   // the error when none could start.
   engine::Result<pid_t> spawn(const std::string& target);
   void work();
+  void queue_import(const std::string& path, const hosts::GameInstall& install);
 
-  std::optional<std::filesystem::path> game_folder_;
+  std::vector<hosts::GameInstall> installs_;
+  std::filesystem::path choice_file_;
   std::vector<Handler> handlers_;
   std::vector<Child> children_;
   std::vector<HandOffOutcome> finished_;  // frame thread
@@ -92,8 +113,8 @@ class HandOffs {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<std::string> queue_;         // archives to import
-  std::vector<HandOffOutcome> imported_;  // done by the worker
+  std::deque<std::pair<std::string, hosts::GameInstall>> queue_;  // archives to import, and where
+  std::vector<HandOffOutcome> imported_;                          // done by the worker
   bool importing_ = false;
   bool stopping_ = false;
   std::thread worker_;  // last: it uses everything above

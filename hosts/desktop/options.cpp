@@ -10,8 +10,10 @@ namespace desktop {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: addon_desktop [OPTION]...\n"
-    "Runs the app in a window shaped like a phone.\n"
+    "usage: addon_desktop [OPTION]... [FILE]\n"
+    "Runs the app in a window shaped like a phone. With FILE (a .mcpack, .mcaddon, .mcworld\n"
+    "or .mctemplate), installs it into the game instead and says how that went in a small\n"
+    "window.\n"
     "  --scene N              build index of the first scene (default 0)\n"
     "  --platform NAME        the running platform the app sees: android (default),\n"
     "                         windows-editor, linux, ios, windows\n"
@@ -30,6 +32,7 @@ constexpr const char* kUsage =
     "                         or its Flatpak; none found: the desktop's handler opens them)\n"
     "  --quit-after-frames N  close the window after N frames (for smoke tests)\n"
     "  --help                 show this text\n"
+    "  --version              show the program's version\n"
     "Keys: Escape is the phone's back key.\n";
 
 // A whole number from `low` to `high`, the whole word (hosts/core/numbers.hpp).
@@ -87,8 +90,30 @@ std::optional<platform::RuntimePlatform> parse_platform(const std::string& name)
 ParsedOptions parse_options(const std::vector<std::string>& args) {
   ParsedOptions parsed;
   Options& o = parsed.options;
+  bool options_ended = false;
+  const auto take_file = [&](const std::string& word) -> std::optional<ParsedOptions> {
+    if (word.empty()) {
+      return error("the file to install is an empty name");
+    }
+    if (!o.file.empty()) {
+      return error("unexpected argument " + word + " (one file at a time; " + o.file +
+                   " is already given)");
+    }
+    o.file = word;
+    return std::nullopt;
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (options_ended) {
+      if (auto failed = take_file(args[i])) {
+        return *failed;
+      }
+      continue;
+    }
     std::string name = args[i];
+    if (name == "--") {
+      options_ended = true;
+      continue;
+    }
     std::optional<std::string> inline_value;
     if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
       inline_value = name.substr(eq + 1);
@@ -96,6 +121,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     }
     if (name == "--help" || name == "-h") {
       parsed.outcome = ParsedOptions::Outcome::Help;
+      return parsed;
+    }
+    if (name == "--version") {
+      parsed.outcome = ParsedOptions::Outcome::Version;
       return parsed;
     }
     const bool takes_value = name == "--scene" || name == "--platform" || name == "--language" ||
@@ -106,7 +135,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!name.empty() && name[0] == '-') {
         return error("unknown option " + name + " (see --help)");
       }
-      return error("unexpected argument " + name + " (the desktop host takes options only)");
+      if (auto failed = take_file(name)) {
+        return *failed;
+      }
+      continue;
     }
     std::string value;
     if (inline_value) {

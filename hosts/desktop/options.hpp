@@ -26,10 +26,13 @@ struct Options {
   platform::ConsentZone consent_zone = platform::ConsentZone::GDPR;
   // The game's data folder (com.mojang) add-ons are imported into; unset: the known places.
   std::optional<std::string> game_dir;
+  // A pack file to install (the desktop opens one with the app): only the window that says how
+  // it went opens, not the app.
+  std::string file;
 };
 
 struct ParsedOptions {
-  enum class Outcome { Run, Help, Error };
+  enum class Outcome { Run, Help, Version, Error };
   Outcome outcome = Outcome::Run;
   Options options;
   std::string message;  // for Error: what was wrong, naming the option

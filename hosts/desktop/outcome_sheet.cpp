@@ -2,7 +2,9 @@
 #include "hosts/desktop/outcome_sheet.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/scene.hpp"
@@ -36,9 +38,18 @@ Color band_colour(OutcomeSheetState::Kind kind) {
       return kRefused;
     case OutcomeSheetState::Kind::NoGame:
     case OutcomeSheetState::Kind::LinkFailed:
+    case OutcomeSheetState::Kind::ChooseGame:
       return kAttention;
   }
   return kAttention;
+}
+
+std::size_t choice_index(OutcomeControl control) {
+  return static_cast<std::size_t>(control) - static_cast<std::size_t>(OutcomeControl::Choose0);
+}
+
+OutcomeControl choice_control(std::size_t index) {
+  return static_cast<OutcomeControl>(static_cast<std::size_t>(OutcomeControl::Choose0) + index);
 }
 
 std::string button_text(const OutcomeTexts& t, OutcomeControl control) {
@@ -66,6 +77,11 @@ std::string button_name(OutcomeControl control) {
       return "outcomeCopyPath";
     case OutcomeControl::OpenFolder:
       return "outcomeOpenFolder";
+    case OutcomeControl::Choose0:
+    case OutcomeControl::Choose1:
+    case OutcomeControl::Choose2:
+    case OutcomeControl::Choose3:
+      return "outcomeChoose" + std::to_string(choice_index(control));
     default:
       return "outcomeButton";
   }
@@ -79,7 +95,8 @@ OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
   // in its box reads left to right.
   const engine::TextDirection direction = sheet_direction(state.language);
   OutcomeSheetPicture picture;
-  picture.reserve(12);  // `add` hands out references that must stay valid while they are filled
+  picture.reserve(
+      12 + kMostChoices);  // `add` hands out references that must stay valid while they are filled
   const float inner = kWidth - 2.0f * kMargin;
   const float top = kPanelHeight;
   auto add = [&](std::string name, engine::Vec2 centre, engine::Vec2 size) -> OutcomeSheetPart& {
@@ -110,8 +127,14 @@ OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
   title.bold = true;
 
   const bool boxed = !state.boxed.empty();
-  OutcomeSheetPart& body = add("outcomeBody", {kWidth / 2.0f, top - (boxed ? 270.0f : 340.0f)},
-                               {inner, boxed ? 230.0f : 370.0f});
+  const bool choosing = state.kind == OutcomeSheetState::Kind::ChooseGame;
+  OutcomeSheetPart& body = add("outcomeBody",
+                               {kWidth / 2.0f, top - (choosing ? 230.0f
+                                                      : boxed  ? 270.0f
+                                                               : 340.0f)},
+                               {inner, choosing ? 170.0f
+                                       : boxed  ? 230.0f
+                                                : 370.0f});
   body.text = state.body;
   body.text_color = sheet_colour::kInk;
   body.font_size = 38.0f;
@@ -130,6 +153,21 @@ OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
     status.text = state.status;
     status.text_color = state.status_failed ? sheet_colour::kFailureInk : sheet_colour::kMutedInk;
     status.font_size = 32.0f;
+  }
+
+  // The installs to choose from, one row each, the folder under the launcher's name.
+  if (choosing) {
+    for (std::size_t i = 0; i < state.installs.size() && i < kMostChoices; ++i) {
+      const hosts::GameInstall& install = state.installs[i];
+      OutcomeSheetPart& row =
+          add("outcomeChoose" + std::to_string(i),
+              {kWidth / 2.0f, top - 400.0f - static_cast<float>(i) * 105.0f}, {inner, 95.0f});
+      row.fill = i == 0 ? sheet_colour::kAccent : sheet_colour::kSecondaryButton;
+      row.text = install_name(state.language, install) + ": " + install.folder.string();
+      row.text_color = i == 0 ? Color::white() : sheet_colour::kInk;
+      row.font_size = 30.0f;
+      row.control = choice_control(i);
+    }
   }
 
   // The buttons share one row, the main one first and coloured.
@@ -173,7 +211,8 @@ void OutcomeSheet::show(OutcomeSheetState state) {
   forget_focus();
 }
 
-void OutcomeSheet::show_installed(const std::string& language, const packs::ImportReport& report) {
+void OutcomeSheet::show_installed(const std::string& language, const packs::ImportReport& report,
+                                  const std::optional<hosts::GameInstall>& install) {
   const OutcomeTexts& t = outcome_texts(language);
   OutcomeSheetState s;
   s.language = language;
@@ -189,6 +228,13 @@ void OutcomeSheet::show_installed(const std::string& language, const packs::Impo
     s.kind = OutcomeSheetState::Kind::Installed;
     s.title = updated ? t.updated_title : t.installed_title;
     s.body = installed_text(language, report);
+  }
+  if (install) {
+    s.body += " " + std::string(game_texts(language).where);
+    const std::string where = install_name(language, *install);
+    const auto at = s.body.find("{install}");
+    s.body.replace(at, std::string_view("{install}").size(), where);
+    s.boxed = install->folder.string();
   }
   s.buttons = {OutcomeControl::Close};
   show(std::move(s));
@@ -211,7 +257,8 @@ void OutcomeSheet::show_no_game(const std::string& language, const std::string& 
   s.language = language;
   s.kind = OutcomeSheetState::Kind::NoGame;
   s.title = t.no_game_title;
-  s.body = t.no_game + (no_handler ? " " + t.no_handler : std::string()) + " " + t.saved_here;
+  s.body = t.no_game + (no_handler ? " " + t.no_handler : std::string()) + " " +
+           game_texts(language).start_launcher + " " + t.saved_here;
   s.boxed = saved;
   s.buttons = {OutcomeControl::OpenFolder, OutcomeControl::CopyPath, OutcomeControl::Close};
   show(std::move(s));
@@ -236,6 +283,23 @@ void OutcomeSheet::folder_not_opened() {
   std::erase(state_->buttons, OutcomeControl::OpenFolder);
   state_->status = outcome_texts(state_->language).no_file_manager;
   state_->status_failed = true;
+}
+
+void OutcomeSheet::show_choose_game(const std::string& language, const std::string& file,
+                                    const std::vector<hosts::GameInstall>& installs) {
+  const GameTexts& g = game_texts(language);
+  OutcomeSheetState s;
+  s.language = language;
+  s.kind = OutcomeSheetState::Kind::ChooseGame;
+  s.title = g.choose_title;
+  s.body = g.choose_body;
+  const std::string name = std::filesystem::path(file).filename().string();
+  s.body.replace(s.body.find("{file}"), std::string_view("{file}").size(), name);
+  s.file = file;
+  s.installs.assign(installs.begin(), installs.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                             installs.size(), kMostChoices)));
+  s.buttons = {OutcomeControl::Close};
+  show(std::move(s));
 }
 
 OutcomeSheetPicture OutcomeSheet::picture() const {
@@ -288,6 +352,24 @@ void OutcomeSheet::act(OutcomeControl control) {
       state_.reset();
       cancel();
       break;
+    case OutcomeControl::Choose0:
+    case OutcomeControl::Choose1:
+    case OutcomeControl::Choose2:
+    case OutcomeControl::Choose3: {
+      const std::size_t index = choice_index(control);
+      if (index >= state_->installs.size()) {
+        break;
+      }
+      const hosts::GameInstall install = state_->installs[index];
+      const std::string file = state_->file;
+      tell("outcome.choose " + install.folder.string());
+      state_.reset();
+      cancel();
+      if (on_choose) {
+        on_choose(file, install);
+      }
+      break;
+    }
     case OutcomeControl::None:
     case OutcomeControl::Blocker:
       break;

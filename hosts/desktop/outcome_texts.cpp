@@ -245,20 +245,14 @@ const Language& arabic() {
 }
 
 // The language rule's order: Russian, else Spanish, else Portuguese, else Arabic, else English.
+template <typename Texts>
+const Texts& by_language_rule(const std::string& code, const Texts& ru, const Texts& es,
+                              const Texts& pt, const Texts& ar, const Texts& en) {
+  return code == "ru" ? ru : code == "es" ? es : code == "pt" ? pt : code == "ar" ? ar : en;
+}
+
 const Language& language_of(const std::string& code) {
-  if (code == "ru") {
-    return russian();
-  }
-  if (code == "es") {
-    return spanish();
-  }
-  if (code == "pt") {
-    return portuguese();
-  }
-  if (code == "ar") {
-    return arabic();
-  }
-  return english();
+  return by_language_rule(code, russian(), spanish(), portuguese(), arabic(), english());
 }
 
 std::size_t kind_index(PackKind kind) {
@@ -294,10 +288,101 @@ std::string version_of(const packs::ImportReport& report) {
   return report.packs.empty() ? "" : report.packs.front().version.to_string();
 }
 
+const GameTexts& english_game() {
+  static const GameTexts t{
+      "Which Minecraft?",
+      "Minecraft is installed more than once on this computer. Choose where {file} goes; the "
+      "app remembers your choice.",
+      "Start Minecraft once with the Linux launcher (it makes the game's folder), then open the "
+      "file again.",
+      "Where: {install}.",
+      "Launcher",
+      "Flatpak launcher",
+      "Folder given with --game-dir",
+      ", profile “{name}”"};
+  return t;
+}
+
+const GameTexts& russian_game() {
+  static const GameTexts t{
+      "Какой Minecraft?",
+      "Minecraft установлен на этом компьютере несколько раз. Выберите, куда установить {file}; "
+      "приложение запомнит выбор.",
+      "Запустите Minecraft один раз через лаунчер для Linux (он создаст папку игры), затем "
+      "откройте файл снова.",
+      "Куда: {install}.",
+      "Лаунчер",
+      "Лаунчер Flatpak",
+      "Папка, указанная в --game-dir",
+      ", профиль «{name}»"};
+  return t;
+}
+
+const GameTexts& spanish_game() {
+  static const GameTexts t{
+      "¿Qué Minecraft?",
+      "Minecraft está instalado más de una vez en este equipo. Elige dónde instalar {file}; la "
+      "aplicación recordará tu elección.",
+      "Inicia Minecraft una vez con el launcher para Linux (crea la carpeta del juego) y vuelve "
+      "a abrir el archivo.",
+      "Dónde: {install}.",
+      "Launcher",
+      "Launcher de Flatpak",
+      "Carpeta indicada con --game-dir",
+      ", perfil «{name}»"};
+  return t;
+}
+
+const GameTexts& portuguese_game() {
+  static const GameTexts t{
+      "Qual Minecraft?",
+      "O Minecraft está instalado mais de uma vez neste computador. Escolha onde instalar "
+      "{file}; o aplicativo lembrará a sua escolha.",
+      "Inicie o Minecraft uma vez com o launcher para Linux (ele cria a pasta do jogo) e abra o "
+      "arquivo de novo.",
+      "Onde: {install}.",
+      "Launcher",
+      "Launcher do Flatpak",
+      "Pasta indicada com --game-dir",
+      ", perfil “{name}”"};
+  return t;
+}
+
+const GameTexts& arabic_game() {
+  static const GameTexts t{
+      "أي نسخة من Minecraft؟",
+      "Minecraft مثبتة أكثر من مرة على هذا الحاسوب. اختر أين تُثبَّت {file}؛ وسيتذكر التطبيق "
+      "اختيارك.",
+      "شغّل Minecraft مرة واحدة من المشغّل الخاص بلينكس (فهو ينشئ مجلد اللعبة)، ثم افتح الملف "
+      "مرة أخرى.",
+      "أين: {install}.",
+      "المشغّل",
+      "مشغّل Flatpak",
+      "المجلد المحدد بـ --game-dir",
+      "، الملف الشخصي «{name}»"};
+  return t;
+}
+
 }  // namespace
 
 const OutcomeTexts& outcome_texts(const std::string& language) {
   return language_of(language).texts;
+}
+
+const GameTexts& game_texts(const std::string& language) {
+  return by_language_rule(language, russian_game(), spanish_game(), portuguese_game(),
+                          arabic_game(), english_game());
+}
+
+std::string install_name(const std::string& language, const hosts::GameInstall& install) {
+  const GameTexts& t = game_texts(language);
+  std::string name = install.kind == hosts::GameInstall::Kind::Native    ? t.native
+                     : install.kind == hosts::GameInstall::Kind::Flatpak ? t.flatpak
+                                                                         : t.given;
+  if (!install.profile.empty()) {
+    name += replace(t.profile, "{name}", install.profile);
+  }
+  return name;
 }
 
 std::string installed_text(const std::string& language, const packs::ImportReport& report) {

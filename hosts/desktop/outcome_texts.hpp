@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/core/game_folder.hpp"
 #include "packs/importer.hpp"
 #include "packs/refusal.hpp"
 
@@ -33,6 +34,21 @@ struct OutcomeTexts {
 };
 
 const OutcomeTexts& outcome_texts(const std::string& language);
+
+// The words about the game's installs: which one got a pack, choosing one, starting one.
+struct GameTexts {
+  std::string choose_title;
+  std::string choose_body;     // "{file}": the add-on's file name
+  std::string start_launcher;  // no game folder yet: what the person does about it
+  std::string where;           // "{install}": which install got the pack
+  std::string native;          // the launcher installed on the system
+  std::string flatpak;         // the launcher's Flatpak
+  std::string given;           // the folder given with --game-dir
+  std::string profile;         // ", profile “{name}”", after one of the three above
+};
+const GameTexts& game_texts(const std::string& language);
+// "Flatpak launcher, profile “Modded”".
+std::string install_name(const std::string& language, const hosts::GameInstall& install);
 
 // Names, versions, file names and a refusal's detail stand in the sentences isolated, between
 // U+2068 and U+2069.

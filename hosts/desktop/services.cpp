@@ -36,8 +36,8 @@ void install_services(hosts::AppRun& run, DesktopDevice& device, sdk::java::File
                       const ServiceSettings& settings) {
   run.services().device = &device;
 
-  // INSTALL POINT: the stand-ins. Analytics keeps its events in the private data folder; the
-  // gallery is the user's pictures folder, when there is one.
+  // INSTALL POINT: the stand-ins. Analytics keeps its events in the state folder (the private
+  // data folder without one); the gallery is the user's pictures folder, when there is one.
   std::optional<std::string> gallery;
   if (auto pictures = pictures_folder()) {
     gallery = pictures.value();
@@ -51,12 +51,12 @@ void install_services(hosts::AppRun& run, DesktopDevice& device, sdk::java::File
                std::chrono::system_clock::now().time_since_epoch())
         .count();
   };
-  hosts::StandIns& stand_ins =
-      run.add_stand_ins({.data_folder = settings.data_folder,
-                         .gallery_folder = gallery,
-                         .consent_date = today,
-                         .game_folder = [folder = settings.game_folder] { return folder; },
-                         .assets_folder = settings.assets_folder});
+  hosts::StandIns& stand_ins = run.add_stand_ins(
+      {.data_folder = settings.state_folder.empty() ? settings.data_folder : settings.state_folder,
+       .gallery_folder = gallery,
+       .consent_date = today,
+       .game_folder = [folder = settings.game_folder] { return folder; },
+       .assets_folder = settings.assets_folder});
 
   // The consent manager: in the GDPR zone it asks for the form, which the host's overlay draws
   // as a dialog with "Accept all" and "Reject all" (form_on_screen, accept_all).

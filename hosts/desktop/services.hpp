@@ -15,7 +15,8 @@
 namespace desktop {
 
 struct ServiceSettings {
-  std::string data_folder;  // the app's private data folder
+  std::string data_folder;   // the app's private data folder
+  std::string state_folder;  // where the analytics record goes; empty: the data folder
   // Opens the host's share sheet with what the app shares through the Android share chooser.
   sdk::java::ShareSheet share_sheet;
   // The person's region as the consent manager reports it (--consent-zone).

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "build_settings.hpp"
 #include "hosts/core/installed_files.hpp"
 #include "hosts/headless/headless_host.hpp"
 #include "hosts/headless/options.hpp"
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
     std::cout << headless::usage(headless::FlowRunner())
               << "The packaged assets folder here: " << (found.empty() ? "none found" : found)
               << '\n';
+    return 0;
+  }
+  if (parsed.outcome == headless::ParsedOptions::Outcome::Version) {
+    std::cout << "addon_headless " << build_settings::kVersion << '\n';
     return 0;
   }
   if (parsed.outcome == headless::ParsedOptions::Outcome::Error) {

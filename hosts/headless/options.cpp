@@ -44,6 +44,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args, std::string as
       parsed.outcome = ParsedOptions::Outcome::Help;
       return parsed;
     }
+    if (arg == "--version") {
+      parsed.outcome = ParsedOptions::Outcome::Version;
+      return parsed;
+    }
     const bool takes_value = arg == "--scene" || arg == "--frame-ms" || arg == "--screenshots" ||
                              arg == "--keep" || arg == "--assets" || arg == "--java";
     if (takes_value && i + 1 >= args.size()) {

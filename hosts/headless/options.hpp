@@ -10,7 +10,7 @@
 namespace headless {
 
 struct ParsedOptions {
-  enum class Outcome { Run, Help, Error };
+  enum class Outcome { Run, Help, Version, Error };
   Outcome outcome = Outcome::Run;
   HeadlessHost::Options options;
   std::string flow;

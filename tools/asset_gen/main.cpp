@@ -17,6 +17,7 @@
 #include "packs/archive.hpp"
 #include "packs/manifest.hpp"
 #include "packs/pack_writer.hpp"
+#include "tools/asset_gen/icon.hpp"
 #include "tools/asset_gen/pictures.hpp"
 
 namespace fs = std::filesystem;
@@ -304,6 +305,26 @@ void run(const fs::path& sources, const fs::path& output, const std::set<std::st
 }  // namespace asset_gen
 
 int main(int argc, char** argv) {
+  // The desktop's icon theme sizes: <output folder>/<size>.png for each, the drawn 256 scaled.
+  if (argc == 3 && std::string(argv[1]) == "--icons") {
+    try {
+      const asset_gen::Image icon = asset_gen::app_icon();
+      fs::create_directories(argv[2]);
+      for (const int size : {48, 64, 128, 256, 512}) {
+        const asset_gen::Image sized =
+            size == asset_gen::kAppIconSize ? icon
+            : size > asset_gen::kAppIconSize
+                ? asset_gen::scale_nearest(icon, size / asset_gen::kAppIconSize)
+                : asset_gen::resize_nearest(icon, size, size);
+        asset_gen::write_file(fs::path(argv[2]) / (std::to_string(size) + ".png"),
+                              asset_gen::encode_picture(sized));
+      }
+    } catch (const std::exception& e) {
+      std::cerr << "asset_gen: " << e.what() << '\n';
+      return 1;
+    }
+    return 0;
+  }
   if (argc < 3) {
     std::cerr << "usage: asset_gen <pack sources folder> <output folder> <declared output>...\n";
     return 2;

@@ -37,12 +37,21 @@ TEST(DesktopOptions, read_every_option_in_both_spellings) {
   EXPECT_EQ(o.consent_zone, platform::ConsentZone::None);
 }
 
+TEST(DesktopOptions, take_one_file_to_install_after_the_options_or_after_a_double_dash) {
+  EXPECT_EQ(parse_options({"--language", "ru", "/tmp/Downloads/a.mcpack"}).options.file,
+            "/tmp/Downloads/a.mcpack");
+  EXPECT_EQ(parse_options({"--", "-odd name.mcaddon"}).options.file, "-odd name.mcaddon");
+  EXPECT_EQ(parse_options({}).options.file, "");
+  EXPECT_EQ(parse_options({"--version", "--bogus"}).outcome, Outcome::Version);
+}
+
 TEST(DesktopOptions, ask_for_help_before_anything_else_is_checked) {
   EXPECT_EQ(parse_options({"--help"}).outcome, Outcome::Help);
   EXPECT_EQ(parse_options({"--scene", "1", "-h", "--bogus"}).outcome, Outcome::Help);
   const std::string text = desktop::usage();
-  for (const char* option : {"--scene", "--platform", "--language", "--assets", "--data", "--size",
-                             "--quit-after-frames", "--consent-zone", "--help"}) {
+  for (const char* option :
+       {"--scene", "--platform", "--language", "--assets", "--data", "--size",
+        "--quit-after-frames", "--consent-zone", "--help", "--version", "FILE"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }
@@ -54,7 +63,8 @@ TEST(DesktopOptions, reject_bad_input_with_a_message_naming_the_option) {
   };
   const Case cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
-      {{"flow.flow"}, "unexpected argument flow.flow"},
+      {{"a.mcpack", "b.mcpack"}, "unexpected argument b.mcpack (one file at a time"},
+      {{"--", ""}, "the file to install is an empty name"},
       {{"--scene"}, "--scene needs a value"},
       {{"--scene", "-1"}, "--scene takes a build index"},
       {{"--scene", "2x"}, "--scene takes a build index (0 or more), not \"2x\""},

@@ -79,8 +79,17 @@ TEST(OutcomeTexts, say_what_happened_in_each_language) {
       EXPECT_FALSE(text->empty()) << language;
     }
     titles.insert(t.refused_title);
+    const desktop::GameTexts& g = desktop::game_texts(language);
+    for (const std::string* text : {&g.choose_title, &g.choose_body, &g.start_launcher, &g.where,
+                                    &g.native, &g.flatpak, &g.given, &g.profile}) {
+      EXPECT_FALSE(text->empty()) << language;
+    }
+    EXPECT_NE(g.choose_body.find("{file}"), std::string::npos) << language;
+    EXPECT_NE(g.where.find("{install}"), std::string::npos) << language;
+    EXPECT_NE(g.profile.find("{name}"), std::string::npos) << language;
+    titles.insert(g.choose_title);
   }
-  EXPECT_EQ(titles.size(), 5u);
+  EXPECT_EQ(titles.size(), 10u);
   EXPECT_EQ(desktop::outcome_texts("de").close, "Close");
 }
 
@@ -272,6 +281,41 @@ TEST_F(OutcomeSheetTest, a_folder_that_fails_to_open_later_turns_the_sheet_to_co
   sheet.folder_not_opened();  // another sheet keeps its buttons
   EXPECT_EQ(sheet.state()->buttons,
             (std::vector<OutcomeControl>{OutcomeControl::CopyLink, OutcomeControl::Close}));
+}
+
+TEST_F(OutcomeSheetTest, the_chooser_lists_the_installs_and_hands_on_the_one_picked) {
+  using hosts::GameInstall;
+  const std::vector<hosts::GameInstall> installs = {
+      {hosts::GameInstall::Kind::Native, "", "/home/p/.local/share/mcpelauncher/games/com.mojang"},
+      {hosts::GameInstall::Kind::Flatpak, "Modded", "/srv/mc/games/com.mojang"}};
+  std::vector<std::pair<std::string, hosts::GameInstall>> picked;
+  sheet.on_choose = [&picked](const std::string& file, const hosts::GameInstall& install) {
+    picked.emplace_back(file, install);
+  };
+  sheet.show_choose_game("en", "/home/p/Downloads/dragon_mounts.mcaddon", installs);
+  EXPECT_EQ(sheet.state()->title, "Which Minecraft?");
+  EXPECT_NE(sheet.state()->body.find("Choose where dragon_mounts.mcaddon goes"), std::string::npos);
+  const auto picture = sheet.picture();
+  ASSERT_NE(desktop::find_part(picture, "outcomeChoose1"), nullptr);
+  EXPECT_EQ(desktop::find_part(picture, "outcomeChoose1")->text,
+            "Flatpak launcher, profile “Modded”: /srv/mc/games/com.mojang");
+  EXPECT_EQ(desktop::find_part(picture, "outcomeChoose2"), nullptr);
+  tap("outcomeChoose1");
+  EXPECT_FALSE(sheet.is_open());
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0].first, "/home/p/Downloads/dragon_mounts.mcaddon");
+  EXPECT_EQ(picked[0].second, installs[1]);
+  EXPECT_EQ(answers.back(), "outcome.choose /srv/mc/games/com.mojang");
+
+  // The installed sheet then says which install got it, in the person's language.
+  sheet.show_installed("ru", dragons(), installs[1]);
+  EXPECT_NE(sheet.state()->body.find("Куда: Лаунчер Flatpak, профиль «Modded»."), std::string::npos)
+      << sheet.state()->body;
+  EXPECT_EQ(sheet.state()->boxed, "/srv/mc/games/com.mojang");
+  // With no game at all, the person is told to start the launcher once.
+  sheet.show_no_game("es", "/home/p/Downloads/x.mcpack", false);
+  EXPECT_NE(sheet.state()->body.find("Inicia Minecraft una vez"), std::string::npos);
+  EXPECT_EQ(sheet.state()->buttons.front(), OutcomeControl::OpenFolder);
 }
 
 TEST_F(OutcomeSheetTest, the_link_sheet_copies_the_link) {

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The player's Debian package as a distribution would take it: two release builds of the app
+# from folders of different names give the same program and the same package byte for byte;
+# lintian, desktop-file-validate and appstreamcli validate find nothing to report in it; the
+# programs answer --version; and it installs into a throwaway root and is removed from it
+# leaving nothing behind.
+#   package_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+jobs=${ADDON_PACKAGE_TEST_JOBS:-3}
+# One date for both builds, as the packaging takes it from the last commit.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || echo 0)}
+
+build_and_package() {  # FOLDER
+  cmake -S "$source_dir" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DADDON_BUILD_TESTS=OFF \
+    -DADDON_BUILD_BENCH=OFF -DADDON_JAVA=OFF >"$1.configure" 2>&1 ||
+    { cat "$1.configure"; exit 1; }
+  cmake --build "$1" -j "$jobs" --target addon_desktop packaged_assets package_docs \
+    >"$1.build" 2>&1 || { tail -50 "$1.build"; exit 1; }
+  "$source_dir/scripts/package_deb.sh" "$1" "$1.deb"
+}
+first=$(build_and_package "$work/a")
+second=$(build_and_package "$work/a-second-folder-with-a-longer-name")
+cmp "$work/a/hosts/desktop/addon_desktop" \
+  "$work/a-second-folder-with-a-longer-name/hosts/desktop/addon_desktop" ||
+  { echo "two builds of one commit gave different programs"; exit 1; }
+cmp "$first" "$second" || { echo "two builds of one commit gave different packages"; exit 1; }
+
+# The checkers, each with nothing to say: lintian at every level down to pedantic (its word on
+# being run as root, as CI runs, is about the run, not the package). A tag that cannot be mended
+# goes into an override installed with the package, with the reason beside it; one that has
+# been seen and is not there today: spelling-error-in-binary on half a word, where the compiler
+# stores a short text as two immediates ("Installe", "d").
+lintian --info --pedantic --display-level ">=pedantic" "$first" 2>&1 |
+  grep -vx 'running with root privileges is not recommended!' >"$work/lintian.out" || true
+if [ -s "$work/lintian.out" ]; then
+  cat "$work/lintian.out"
+  echo "lintian has something to say about the package"
+  exit 1
+fi
+mkdir -p "$work/contents"
+dpkg-deb -x "$first" "$work/contents"
+id=$(ls "$work/contents/usr/share/applications" | sed 's/\.desktop$//')
+desktop-file-validate "$work/contents/usr/share/applications/$id.desktop" >"$work/desktop.out" 2>&1 || true
+[ ! -s "$work/desktop.out" ] || { cat "$work/desktop.out"; echo "desktop-file-validate complains"; exit 1; }
+appstreamcli validate --no-net --pedantic --no-color \
+  "$work/contents/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream.out" 2>&1 ||
+  { cat "$work/appstream.out"; echo "appstreamcli validate complains"; exit 1; }
+grep -qx '✔ Validation was successful.' "$work/appstream.out" ||
+  { cat "$work/appstream.out"; echo "appstreamcli validate has remarks"; exit 1; }
+if [ -e "$work/contents/usr/games/addon_headless" ] || [ -e "$work/contents/usr/bin/addon_headless" ]; then
+  echo "the test runner is in the player's package"
+  exit 1
+fi
+for size in 48 64 128 256 512; do
+  icon="$work/contents/usr/share/icons/hicolor/${size}x$size/apps/$id.png"
+  [ "$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$icon")" = "$size $size" ] ||
+    { echo "no $size x $size icon"; exit 1; }
+done
+"$work/contents/usr/games/addon_desktop" --version | grep -qx "addon_desktop [0-9.]*" ||
+  { echo "addon_desktop --version does not say its version"; exit 1; }
+
+# Installed into a root of its own with an empty package database, then purged from it.
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+: >"$root/var/lib/dpkg/status"
+: >"$root/var/lib/dpkg/available"
+find "$root" -mindepth 1 | sort >"$work/before"
+dpkg --root="$root" --log=/dev/null --force-depends --force-not-root -i "$first" >"$work/dpkg.out" 2>&1 ||
+  { cat "$work/dpkg.out"; echo "the package does not install"; exit 1; }
+[ -x "$root/usr/games/addon_desktop" ] || { echo "the package installed no program"; exit 1; }
+dpkg --root="$root" --log=/dev/null --force-not-root --purge addon-companion >>"$work/dpkg.out" 2>&1 ||
+  { cat "$work/dpkg.out"; echo "the package does not remove"; exit 1; }
+find "$root" -mindepth 1 -not -path "$root/var/lib/dpkg/*" | sort >"$work/after"
+find "$root" -mindepth 1 -path "$root/var/lib/dpkg/info/*" >>"$work/after"
+grep -v "^$root/var/lib/dpkg/" "$work/before" | sort >"$work/before.sorted"
+if ! diff "$work/before.sorted" <(grep -v "^$root/var/lib/dpkg/" "$work/after" | sort) >"$work/left"; then
+  cat "$work/left"
+  echo "removing the package left files behind"
+  exit 1
+fi
+if grep -q "^$root/var/lib/dpkg/info/addon-companion\." "$work/after"; then
+  grep "^$root/var/lib/dpkg/info/addon-companion\." "$work/after"
+  echo "removing the package left its records behind"
+  exit 1
+fi
+echo "package: ok ($(basename "$first"), $(stat -c %s "$first") bytes, the same from two folders)"
