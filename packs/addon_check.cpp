@@ -70,9 +70,8 @@ Checked<std::unique_ptr<ZipArchive>> open_nested(ZipArchive& outer, const Archiv
 
 Checked<void> check_addon_archive(const fs::path& path, const std::string& file_name,
                                   const fs::path& scratch) {
-  Checked<std::unique_ptr<ZipArchive>> top = ZipArchive::open(path, file_name);
-  PACKS_TRY(top);
-  ZipArchive& archive = *top.value();
+  const std::unique_ptr<ZipArchive> top = TRY(ZipArchive::open(path, file_name));
+  ZipArchive& archive = *top;
   // Nested archives share the file's budget of unpacked bytes, as the importer counts it.
   std::uint64_t used = archive.declared_bytes();
   for (const ArchiveEntry& e : archive.entries()) {
@@ -85,18 +84,17 @@ Checked<void> check_addon_archive(const fs::path& path, const std::string& file_
       continue;
     }
     if (!is_nested_pack(e)) {
-      PACKS_TRY(read_through(archive, e));
+      TRY(read_through(archive, e));
       continue;
     }
     // One nested archive open at a time.
-    Checked<std::unique_ptr<ZipArchive>> nested =
-        open_nested(archive, e, scratch, budget > used ? budget - used : 1);
-    PACKS_TRY(nested);
-    ZipArchive& inner = *nested.value();
+    const std::unique_ptr<ZipArchive> nested =
+        TRY(open_nested(archive, e, scratch, budget > used ? budget - used : 1));
+    ZipArchive& inner = *nested;
     used += inner.declared_bytes();
     for (const ArchiveEntry& n : inner.entries()) {
       if (!n.folder) {
-        PACKS_TRY(read_through(inner, n));
+        TRY(read_through(inner, n));
       }
     }
   }

@@ -248,11 +248,10 @@ Checked<std::string> ZipArchive::read_text(const ArchiveEntry& entry) {
   }
   std::string text;
   text.reserve(static_cast<std::size_t>(entry.size));
-  Checked<void> read = stream(entry, [&text](std::span<const std::byte> chunk) -> Checked<void> {
+  TRY(stream(entry, [&text](std::span<const std::byte> chunk) -> Checked<void> {
     text.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
     return {};
-  });
-  PACKS_TRY(read);
+  }));
   return text;
 }
 
@@ -282,7 +281,7 @@ Checked<void> ZipArchive::stream(
     if (total > entry.size) {
       return damaged(printable(entry.name) + " is longer than the archive says");
     }
-    PACKS_TRY(sink(std::span<const std::byte>(buffer_.get(), static_cast<std::size_t>(got))));
+    TRY(sink(std::span<const std::byte>(buffer_.get(), static_cast<std::size_t>(got))));
   }
   if (total != entry.size) {
     return damaged(printable(entry.name) + " is shorter than the archive says");

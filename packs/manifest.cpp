@@ -164,15 +164,9 @@ Checked<Module> read_module(const json& m, const std::string& where, std::size_t
   }
   Module module;
   module.type = *known;
-  Checked<std::string> uuid = read_uuid(m, where, field);
-  PACKS_TRY(uuid);
-  module.uuid = uuid.value();
-  Checked<Version> version = required_version(m, where, field);
-  PACKS_TRY(version);
-  module.version = version.value();
-  Checked<std::string> description = optional_text(m, "description", where, field);
-  PACKS_TRY(description);
-  module.description = description.value();
+  module.uuid = TRY(read_uuid(m, where, field));
+  module.version = TRY(required_version(m, where, field));
+  module.description = TRY(optional_text(m, "description", where, field));
   return module;
 }
 
@@ -194,17 +188,11 @@ Checked<Dependency> read_dependency(const json& d, const std::string& where, std
       dependency.module_version = version->get<std::string>();
       return dependency;
     }
-    Checked<Version> v = required_version(d, where, field);
-    PACKS_TRY(v);
-    dependency.version = v.value();
+    dependency.version = TRY(required_version(d, where, field));
     return dependency;
   }
-  Checked<std::string> uuid = read_uuid(d, where, field);
-  PACKS_TRY(uuid);
-  dependency.uuid = uuid.value();
-  Checked<Version> version = required_version(d, where, field);
-  PACKS_TRY(version);
-  dependency.version = version.value();
+  dependency.uuid = TRY(read_uuid(d, where, field));
+  dependency.version = TRY(required_version(d, where, field));
   return dependency;
 }
 
@@ -422,9 +410,7 @@ std::string random_uuid() {
 }
 
 Checked<Manifest> parse_manifest(std::string_view text, const std::string& where) {
-  Checked<json> read = read_document(text, where, Numbers::Strict);
-  PACKS_TRY(read);
-  const json& doc = read.value();
+  const json doc = TRY(read_document(text, where, Numbers::Strict));
   Manifest manifest;
   const auto format = doc.find("format_version");
   if (format == doc.end()) {
@@ -447,19 +433,11 @@ Checked<Manifest> parse_manifest(std::string_view text, const std::string& where
     return problem(Reason::BadManifest, where, "the header has no \"name\"");
   }
   manifest.name = name->get<std::string>();
-  Checked<std::string> description = optional_text(*header, "description", where, "the header");
-  PACKS_TRY(description);
-  manifest.description = description.value();
-  Checked<std::string> uuid = read_uuid(*header, where, "the header");
-  PACKS_TRY(uuid);
-  manifest.uuid = uuid.value();
-  Checked<Version> version = required_version(*header, where, "the header");
-  PACKS_TRY(version);
-  manifest.version = version.value();
+  manifest.description = TRY(optional_text(*header, "description", where, "the header"));
+  manifest.uuid = TRY(read_uuid(*header, where, "the header"));
+  manifest.version = TRY(required_version(*header, where, "the header"));
   if (const auto engine = header->find("min_engine_version"); engine != header->end()) {
-    Checked<Version> v = read_version(*engine, where, "\"min_engine_version\"");
-    PACKS_TRY(v);
-    manifest.min_engine_version = v.value();
+    manifest.min_engine_version = TRY(read_version(*engine, where, "\"min_engine_version\""));
   }
 
   const auto modules = doc.find("modules");
@@ -468,20 +446,19 @@ Checked<Manifest> parse_manifest(std::string_view text, const std::string& where
   }
   std::set<std::string> ids{manifest.uuid};
   for (std::size_t i = 0; i < modules->size(); ++i) {
-    Checked<Module> module = read_module((*modules)[i], where, i);
-    PACKS_TRY(module);
-    if (!ids.insert(module.value().uuid).second) {
+    Module module = TRY(read_module((*modules)[i], where, i));
+    if (!ids.insert(module.uuid).second) {
       return problem(Reason::BadUuid, where,
-                     "module " + std::to_string(i + 1) + " reuses the UUID " + module.value().uuid);
+                     "module " + std::to_string(i + 1) + " reuses the UUID " + module.uuid);
     }
-    if (kind_of_module(module.value().type) !=
-        kind_of_module(manifest.modules.empty() ? module.value().type : manifest.modules[0].type)) {
+    if (kind_of_module(module.type) !=
+        kind_of_module(manifest.modules.empty() ? module.type : manifest.modules[0].type)) {
       return problem(Reason::BadManifest, where,
                      "it mixes a " + std::string(module_type_name(manifest.modules[0].type)) +
-                         " module with a " + std::string(module_type_name(module.value().type)) +
+                         " module with a " + std::string(module_type_name(module.type)) +
                          " module");
     }
-    manifest.modules.push_back(std::move(module.value()));
+    manifest.modules.push_back(std::move(module));
   }
 
   if (const auto deps = doc.find("dependencies"); deps != doc.end()) {
@@ -489,25 +466,21 @@ Checked<Manifest> parse_manifest(std::string_view text, const std::string& where
       return problem(Reason::BadManifest, where, "\"dependencies\" must be a list");
     }
     for (std::size_t i = 0; i < deps->size(); ++i) {
-      Checked<Dependency> d = read_dependency((*deps)[i], where, i, manifest.format_version);
-      PACKS_TRY(d);
-      manifest.dependencies.push_back(std::move(d.value()));
+      manifest.dependencies.push_back(
+          TRY(read_dependency((*deps)[i], where, i, manifest.format_version)));
     }
   }
   return manifest;
 }
 
 Checked<InstalledHeader> read_installed_header(std::string_view text, const std::string& where) {
-  Checked<json> read = read_document(text, where, Numbers::Lenient);
-  PACKS_TRY(read);
-  const auto header = read.value().find("header");
-  if (header == read.value().end() || !header->is_object()) {
+  const json doc = TRY(read_document(text, where, Numbers::Lenient));
+  const auto header = doc.find("header");
+  if (header == doc.end() || !header->is_object()) {
     return problem(Reason::BadManifest, where, "\"header\" is missing");
   }
   InstalledHeader out;
-  Checked<std::string> uuid = read_uuid(*header, where, "the header");
-  PACKS_TRY(uuid);
-  out.uuid = uuid.value();
+  out.uuid = TRY(read_uuid(*header, where, "the header"));
   if (const auto name = header->find("name"); name != header->end() && name->is_string()) {
     out.name = name->get<std::string>();
   }

@@ -69,7 +69,7 @@ void PackDraft::add_text(std::string path, const std::string& text) {
 
 engine::Result<void> write_mcpack(const std::filesystem::path& path, const PackDraft& pack) {
   std::vector<ZipEntry> entries;
-  ENGINE_TRY(add_pack(entries, pack, "", path.filename().string() + ": "));
+  TRY(add_pack(entries, pack, "", path.filename().string() + ": "));
   return write_entries(path, entries);
 }
 
@@ -87,7 +87,7 @@ engine::Result<void> write_mcaddon(const std::filesystem::path& path,
     if (!uuids.insert(pack.manifest.uuid).second) {
       return engine::make_error(where + " has the UUID of another pack in the add-on");
     }
-    ENGINE_TRY(add_pack(entries, pack, pack.folder + "/", where));
+    TRY(add_pack(entries, pack, pack.folder + "/", where));
   }
   if (packs.empty()) {
     return engine::make_error(path.filename().string() + ": an add-on needs at least one pack");

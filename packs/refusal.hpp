@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
-#include <utility>
-#include <variant>
+
+#include "engine/core/result.hpp"
 
 namespace packs {
 
@@ -49,42 +48,9 @@ std::string shown_detail(const std::string& detail);
 
 // A value or the refusal that stopped it.
 template <typename T>
-class [[nodiscard]] Checked {
- public:
-  Checked(T value) : data_(std::move(value)) {}
-  Checked(Refusal refusal) : data_(std::move(refusal)) {}
-
-  bool ok() const { return std::holds_alternative<T>(data_); }
-  explicit operator bool() const { return ok(); }
-  T& value() { return std::get<T>(data_); }
-  const T& value() const { return std::get<T>(data_); }
-  const Refusal& refusal() const { return std::get<Refusal>(data_); }
-
- private:
-  std::variant<T, Refusal> data_;
-};
-
-template <>
-class [[nodiscard]] Checked<void> {
- public:
-  Checked() = default;
-  Checked(Refusal refusal) : refusal_(std::move(refusal)) {}
-
-  bool ok() const { return !refusal_.has_value(); }
-  explicit operator bool() const { return ok(); }
-  const Refusal& refusal() const { return *refusal_; }
-
- private:
-  std::optional<Refusal> refusal_;
-};
+using Checked = engine::Result<T, Refusal>;
 
 }  // namespace packs
 
-// Passes a refusal of a Checked<...> expression out of a function returning a Checked.
-#define PACKS_TRY(expr)                   \
-  do {                                    \
-    auto&& packs_try_result_ = (expr);    \
-    if (!packs_try_result_.ok()) {        \
-      return packs_try_result_.refusal(); \
-    }                                     \
-  } while (false)
+// The pack library's older spelling of ENGINE_TRY.
+#define PACKS_TRY(expr) ENGINE_TRY(expr)

@@ -129,11 +129,7 @@ engine::Result<std::string> text_of(const PackDraft& pack, const std::string& pa
 // .lang format. texts/languages.json lists them all.
 engine::Result<PackDraft> pack_of(const SkinPackDraft& draft,
                                   const platform::SkinPackRequest& request) {
-  auto made = skin_pack_draft(draft);
-  if (!made) {
-    return made.error();
-  }
-  PackDraft pack = std::move(made.value());
+  PackDraft pack = TRY(skin_pack_draft(draft));
   std::erase_if(pack.files, [](const DraftFile& f) { return f.path == "texts/languages.json"; });
   nlohmann::json languages = nlohmann::json::array();
   for (const auto& [code, name] : request.names) {
@@ -145,15 +141,8 @@ engine::Result<PackDraft> pack_of(const SkinPackDraft& draft,
     named.name = name;
     named.skins.front().display_name = name;
     named.skins.front().png.clear();  // only the texts are taken
-    auto in_language = skin_pack_draft(named);
-    if (!in_language) {
-      return in_language.error();
-    }
-    const auto lang = text_of(in_language.value(), "texts/en_US.lang");
-    if (!lang) {
-      return lang.error();
-    }
-    pack.add_text("texts/" + code + ".lang", lang.value());
+    const PackDraft in_language = TRY(skin_pack_draft(named));
+    pack.add_text("texts/" + code + ".lang", TRY(text_of(in_language, "texts/en_US.lang")));
   }
   pack.add_text("texts/languages.json", languages.dump() + "\n");
   return pack;
@@ -173,7 +162,7 @@ engine::Result<void> write_into_place(const PackDraft& pack, const std::string& 
       std::filesystem::remove(file, ec);
     }
   } removed{scratch};
-  ENGINE_TRY(write_mcpack(scratch, pack));
+  TRY(write_mcpack(scratch, pack));
   std::ifstream in(scratch, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) {
@@ -199,21 +188,12 @@ std::string name_based_uuid(const std::string& name_space, std::span<const std::
 engine::Result<platform::BuiltSkinPack> PackSkinPackBuilder::write(
     const platform::SkinPackRequest& request, const std::string& path) {
   const std::string what = "the skin pack of \"" + request.key + "\"";
-  ENGINE_TRY(check_key_and_names(request, what));
-  const auto slim = read_slim_arms(request, what);
-  if (!slim) {
-    return slim.error();
-  }
-  const auto draft = draft_of(request, slim.value(), what);
-  if (!draft) {
-    return draft.error();
-  }
-  const auto pack = pack_of(draft.value(), request);
-  if (!pack) {
-    return pack.error();
-  }
-  ENGINE_TRY(write_into_place(pack.value(), path, what));
-  return platform::BuiltSkinPack{draft.value().uuid, slim.value()};
+  TRY(check_key_and_names(request, what));
+  const bool slim = TRY(read_slim_arms(request, what));
+  const SkinPackDraft draft = TRY(draft_of(request, slim, what));
+  const PackDraft pack = TRY(pack_of(draft, request));
+  TRY(write_into_place(pack, path, what));
+  return platform::BuiltSkinPack{draft.uuid, slim};
 }
 
 }  // namespace packs

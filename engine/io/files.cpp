@@ -278,8 +278,8 @@ Result<void> AtomicFileWriter::write_all(const std::byte* data, std::size_t size
 }
 
 Result<void> AtomicFileWriter::write(std::span<const std::byte> bytes) {
-  ENGINE_TRY(check_fault());
-  ENGINE_TRY(write_all(bytes.data(), bytes.size()));
+  TRY(check_fault());
+  TRY(write_all(bytes.data(), bytes.size()));
   start_writeback(bytes.size());
   return {};
 }
@@ -375,7 +375,7 @@ Result<void> AtomicFileWriter::finish() {
 
 Result<void> AtomicFileWriter::commit() {
   assert(!committed_ && "committing an AtomicFileWriter twice");
-  ENGINE_TRY(finish());
+  TRY(finish());
   if (::rename(temp_.path().c_str(), target_.c_str()) != 0) {
     return fail(errno);
   }
@@ -411,12 +411,9 @@ int AtomicFileWriter::sync_folder() const {
 
 Result<void> write_file_atomic(const std::string& path, std::span<const std::byte> bytes,
                                Durability durability) {
-  auto writer = AtomicFileWriter::open(path, durability);
-  if (!writer) {
-    return writer.error();
-  }
-  ENGINE_TRY(writer.value().write(bytes));
-  return writer.value().commit();
+  AtomicFileWriter writer = TRY(AtomicFileWriter::open(path, durability));
+  TRY(writer.write(bytes));
+  return writer.commit();
 }
 
 }  // namespace engine::io

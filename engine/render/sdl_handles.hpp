@@ -45,11 +45,8 @@ inline SurfacePtr surface_of(const png::Picture& picture) {
 
 // The PNG file at `path` as an RGBA32 surface; an error names the file and says why.
 inline Result<SurfacePtr> read_png_surface(const std::string& path) {
-  auto picture = png::read_png(path);
-  if (!picture) {
-    return picture.error();
-  }
-  SurfacePtr surface = surface_of(picture.value());
+  const png::Picture picture = TRY(png::read_png(path));
+  SurfacePtr surface = surface_of(picture);
   if (!surface) {
     return make_error("cannot make a surface of " + path + ": " + SDL_GetError());
   }

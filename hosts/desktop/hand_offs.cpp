@@ -220,14 +220,11 @@ void HandOffs::open_url(const std::string& url) {
 }
 
 engine::Result<void> HandOffs::open_folder(const std::string& folder) {
-  auto pid = spawn(folder);
-  if (!pid) {
-    return pid.error();
-  }
+  const pid_t pid = TRY(spawn(folder));
   // xdg-open starts and then finds no file manager registered for folders: it fails later, and
   // the person is told then.
   children_.push_back(
-      {pid.value(), [this, folder](bool succeeded) {
+      {pid, [this, folder](bool succeeded) {
          if (!succeeded) {
            finished_.push_back({HandOffOutcome::Kind::FolderNotOpened, {}, {}, folder, true});
          }

@@ -71,18 +71,15 @@ void add_ads_commands(FlowRunner& runner) {
               .min_args = 2,
               .max_args = 2,
               .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto kind = parse_kind(a[0]);
-                if (!kind) {
-                  return kind.error();
-                }
+                const auto kind = TRY(parse_kind(a[0]));
                 const std::string& mode = a[1];
                 if (mode == "show-fail") {
-                  if (kind.value() == platform::kAdBanner) {
+                  if (kind == platform::kAdBanner) {
                     return engine::make_error(
                         "a banner has no show-failed event: show-fail is for interstitial and "
                         "rewarded");
                   }
-                  return Step([kind = kind.value()](HeadlessHost& h, const Args&) {
+                  return Step([kind](HeadlessHost& h, const Args&) {
                     h.ads().fail_next_show(kind);
                     return Verdict::pass();
                   });
@@ -95,7 +92,7 @@ void add_ads_commands(FlowRunner& runner) {
                 } else if (mode != "fill") {
                   return engine::make_error(mode + " is not fill, nofill, silent or show-fail");
                 }
-                return Step([kind = kind.value(), fill](HeadlessHost& h, const Args&) {
+                return Step([kind, fill](HeadlessHost& h, const Args&) {
                   h.ads().set_fill(kind, fill);
                   return Verdict::pass();
                 });
@@ -140,15 +137,11 @@ void add_ads_commands(FlowRunner& runner) {
               .min_args = 2,
               .max_args = 2,
               .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto kind = parse_kind(a[0]);
-                if (!kind) {
-                  return kind.error();
-                }
+                const auto kind = TRY(parse_kind(a[0]));
                 if (a[1] != "shown" && a[1] != "hidden") {
                   return engine::make_error(a[1] + " is not shown or hidden");
                 }
-                return Step([kind = kind.value(), want = a[1] == "shown"](HeadlessHost& h,
-                                                                          const Args& run_args) {
+                return Step([kind, want = a[1] == "shown"](HeadlessHost& h, const Args& run_args) {
                   const bool shown = h.ads().is_shown(kind);
                   if (shown == want) {
                     return Verdict::pass();
@@ -167,16 +160,9 @@ void add_ads_commands(FlowRunner& runner) {
               .min_args = 2,
               .max_args = 2,
               .prepare = [](const HeadlessHost&, const Args& a) -> Prepared {
-                const auto kind = parse_kind(a[0]);
-                if (!kind) {
-                  return kind.error();
-                }
-                const auto want = int_in(a[1], 0);
-                if (!want) {
-                  return want.error();
-                }
-                return Step([kind = kind.value(), want = want.value()](HeadlessHost& h,
-                                                                       const Args& run_args) {
+                const auto kind = TRY(parse_kind(a[0]));
+                const auto want = TRY(int_in(a[1], 0));
+                return Step([kind, want](HeadlessHost& h, const Args& run_args) {
                   const int found = h.ads().cache_requests(kind);
                   if (found == want) {
                     return Verdict::pass();

@@ -119,11 +119,7 @@ Verdict same_float(float found, float want) {
 
 // The float a screen expectation compares with: VALUE, its second argument.
 engine::Result<float> float_value(const Args& a) {
-  const auto value = number_in(a[1], -kFloatLimit, kFloatLimit);
-  if (!value) {
-    return value.error();
-  }
-  return static_cast<float>(value.value());
+  return static_cast<float>(TRY(number_in(a[1], -kFloatLimit, kFloatLimit)));
 }
 
 // `call OPERATION [ARG]`: the operation and the component it runs on.

@@ -54,12 +54,9 @@ engine::Result<sdk::ConsentInfoAnswer> parse_info(const Args& a) {
     if (a.size() != 3) {
       return fail("write `consent info fail CODE \"REASON\"`");
     }
-    auto code = int_in(a[1]);
-    if (!code) {
-      return code.error();
-    }
+    const int code = TRY(int_in(a[1]));
     answer.kind = sdk::ConsentInfoAnswer::Kind::Fail;
-    answer.error = {a[2], code.value()};
+    answer.error = {a[2], code};
     return answer;
   }
   if (a[0] != "ok") {

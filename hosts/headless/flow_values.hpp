@@ -20,11 +20,7 @@ inline engine::Result<double> number_in(const std::string& text, double low, dou
 }
 
 inline engine::Result<int> int_in(const std::string& text, int low = INT_MIN, int high = INT_MAX) {
-  auto value = hosts::read_whole(text, low, high);
-  if (!value) {
-    return value.error();
-  }
-  return static_cast<int>(value.value());
+  return static_cast<int>(TRY(hosts::read_whole(text, low, high)));
 }
 
 // The error of a value read for the argument named `what` ("DX: ..."), for a prepare step.

@@ -189,7 +189,7 @@ engine::Result<EmbeddedJvm*> EmbeddedJvm::start(const std::vector<std::string>& 
     return jvm.get();
   }
 
-  ENGINE_TRY(check_segv_handler());
+  TRY(check_segv_handler());
 
   std::string joined;
   for (const auto& entry : class_path) {

@@ -11,40 +11,24 @@ using platform::JavaType;
 
 // Calls a static method without arguments and results, releasing what it made.
 engine::Result<void> call_static(platform::JavaBridge& java, const char* cls, const char* name) {
-  auto found = java.find_class(cls);
-  if (!found) {
-    return found.error();
-  }
-  const platform::JavaRef ref(&java, found.value());
-  auto called = java.call_static_method(ref.get(), name, JavaType::Void, {});
-  if (!called) {
-    return called.error();
-  }
+  const platform::JavaRef ref(&java, TRY(java.find_class(cls)));
+  TRY(java.call_static_method(ref.get(), name, JavaType::Void, {}));
   return {};
 }
 
 }  // namespace
 
 engine::Result<std::unique_ptr<JvmJava>> JvmJava::start(HostHooks hooks) {
-  auto jvm = EmbeddedJvm::start(default_class_path());
-  if (!jvm) {
-    return jvm.error();
-  }
-  ENGINE_TRY(jvm.value()->connect_host(std::move(hooks)));
+  EmbeddedJvm* const jvm = TRY(EmbeddedJvm::start(default_class_path()));
+  TRY(jvm->connect_host(std::move(hooks)));
   {
     // The activity runs before the app starts, as on a phone; the set-up's own bridge is not the
     // app's, so its calls stay out of the app's record.
-    auto setup = platform::jni::JniBridge::attach(jvm.value()->vm());
-    if (!setup) {
-      return setup.error();
-    }
-    ENGINE_TRY(call_static(*setup.value(), platform::kEngineActivityClass, "launch"));
+    const auto setup = TRY(platform::jni::JniBridge::attach(jvm->vm()));
+    TRY(call_static(*setup, platform::kEngineActivityClass, "launch"));
   }
-  auto bridge = platform::jni::JniBridge::attach(jvm.value()->vm());
-  if (!bridge) {
-    return bridge.error();
-  }
-  return std::unique_ptr<JvmJava>(new JvmJava(*jvm.value(), std::move(bridge.value())));
+  auto bridge = TRY(platform::jni::JniBridge::attach(jvm->vm()));
+  return std::unique_ptr<JvmJava>(new JvmJava(*jvm, std::move(bridge)));
 }
 
 JvmJava::JvmJava(EmbeddedJvm& jvm, std::unique_ptr<platform::jni::JniBridge> bridge)

@@ -191,7 +191,7 @@ engine::Result<void> JniBridge::bootstrap(jobject class_loader) {
   // The classes and members of java.lang and java.lang.reflect the bridge itself relies on.
   auto global_class = [&](const char* name, GlobalRef& into) -> engine::Result<void> {
     LocalRef local(env_, env_->FindClass(name));
-    ENGINE_TRY(check(name));
+    TRY(check(name));
     into = GlobalRef(env_, env_->NewGlobalRef(local.get()));
     return {};
   };
@@ -201,60 +201,58 @@ engine::Result<void> JniBridge::bootstrap(jobject class_loader) {
     return check(std::string("method ") + name + signature);
   };
   GlobalRef loader_class, throwable_class;
-  ENGINE_TRY(global_class("java/lang/Class", class_class_));
-  ENGINE_TRY(global_class("java/lang/String", string_class_));
-  ENGINE_TRY(global_class("java/lang/ClassLoader", loader_class));
-  ENGINE_TRY(global_class("java/lang/Throwable", throwable_class));
-  ENGINE_TRY(global_class("java/lang/reflect/Method", method_class_));
-  ENGINE_TRY(global_class("java/lang/reflect/Constructor", constructor_class_));
-  ENGINE_TRY(global_class("java/lang/reflect/Field", field_class_));
-  ENGINE_TRY(method(throwable_class.get(), "toString", "()Ljava/lang/String;", to_string_));
-  ENGINE_TRY(method(class_class_.get(), "getName", "()Ljava/lang/String;", class_get_name_));
-  ENGINE_TRY(method(class_class_.get(), "getMethods", "()[Ljava/lang/reflect/Method;",
-                    class_get_methods_));
-  ENGINE_TRY(method(class_class_.get(), "getConstructors", "()[Ljava/lang/reflect/Constructor;",
-                    class_get_constructors_));
-  ENGINE_TRY(method(class_class_.get(), "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;",
-                    class_get_field_));
-  ENGINE_TRY(method(class_class_.get(), "isPrimitive", "()Z", class_is_primitive_));
-  ENGINE_TRY(method(loader_class.get(), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;",
-                    load_class_));
-  ENGINE_TRY(method(method_class_.get(), "getName", "()Ljava/lang/String;", method_get_name_));
-  ENGINE_TRY(
-      method(method_class_.get(), "getParameterTypes", "()[Ljava/lang/Class;", method_get_params_));
-  ENGINE_TRY(
-      method(method_class_.get(), "getReturnType", "()Ljava/lang/Class;", method_get_return_));
-  ENGINE_TRY(method(method_class_.get(), "getModifiers", "()I", method_get_modifiers_));
-  ENGINE_TRY(method(constructor_class_.get(), "getParameterTypes", "()[Ljava/lang/Class;",
-                    constructor_get_params_));
-  ENGINE_TRY(method(field_class_.get(), "getType", "()Ljava/lang/Class;", field_get_type_));
-  ENGINE_TRY(method(field_class_.get(), "getModifiers", "()I", field_get_modifiers_));
+  TRY(global_class("java/lang/Class", class_class_));
+  TRY(global_class("java/lang/String", string_class_));
+  TRY(global_class("java/lang/ClassLoader", loader_class));
+  TRY(global_class("java/lang/Throwable", throwable_class));
+  TRY(global_class("java/lang/reflect/Method", method_class_));
+  TRY(global_class("java/lang/reflect/Constructor", constructor_class_));
+  TRY(global_class("java/lang/reflect/Field", field_class_));
+  TRY(method(throwable_class.get(), "toString", "()Ljava/lang/String;", to_string_));
+  TRY(method(class_class_.get(), "getName", "()Ljava/lang/String;", class_get_name_));
+  TRY(method(class_class_.get(), "getMethods", "()[Ljava/lang/reflect/Method;",
+             class_get_methods_));
+  TRY(method(class_class_.get(), "getConstructors", "()[Ljava/lang/reflect/Constructor;",
+             class_get_constructors_));
+  TRY(method(class_class_.get(), "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;",
+             class_get_field_));
+  TRY(method(class_class_.get(), "isPrimitive", "()Z", class_is_primitive_));
+  TRY(method(loader_class.get(), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;",
+             load_class_));
+  TRY(method(method_class_.get(), "getName", "()Ljava/lang/String;", method_get_name_));
+  TRY(method(method_class_.get(), "getParameterTypes", "()[Ljava/lang/Class;", method_get_params_));
+  TRY(method(method_class_.get(), "getReturnType", "()Ljava/lang/Class;", method_get_return_));
+  TRY(method(method_class_.get(), "getModifiers", "()I", method_get_modifiers_));
+  TRY(method(constructor_class_.get(), "getParameterTypes", "()[Ljava/lang/Class;",
+             constructor_get_params_));
+  TRY(method(field_class_.get(), "getType", "()Ljava/lang/Class;", field_get_type_));
+  TRY(method(field_class_.get(), "getModifiers", "()I", field_get_modifiers_));
 
   // The primitive types, as Class objects: Integer.TYPE is int.class.
   auto primitive = [&](const char* box, GlobalRef& into) -> engine::Result<void> {
     LocalRef cls(env_, env_->FindClass(box));
-    ENGINE_TRY(check(box));
+    TRY(check(box));
     jfieldID type = env_->GetStaticFieldID(cls.as<jclass>(), "TYPE", "Ljava/lang/Class;");
-    ENGINE_TRY(check(std::string(box) + ".TYPE"));
+    TRY(check(std::string(box) + ".TYPE"));
     LocalRef value(env_, env_->GetStaticObjectField(cls.as<jclass>(), type));
-    ENGINE_TRY(check(std::string(box) + ".TYPE"));
+    TRY(check(std::string(box) + ".TYPE"));
     into = GlobalRef(env_, env_->NewGlobalRef(value.get()));
     return {};
   };
-  ENGINE_TRY(primitive("java/lang/Boolean", boolean_type_));
-  ENGINE_TRY(primitive("java/lang/Integer", int_type_));
-  ENGINE_TRY(primitive("java/lang/Long", long_type_));
-  ENGINE_TRY(primitive("java/lang/Double", double_type_));
-  ENGINE_TRY(primitive("java/lang/Void", void_type_));
+  TRY(primitive("java/lang/Boolean", boolean_type_));
+  TRY(primitive("java/lang/Integer", int_type_));
+  TRY(primitive("java/lang/Long", long_type_));
+  TRY(primitive("java/lang/Double", double_type_));
+  TRY(primitive("java/lang/Void", void_type_));
 
   if (class_loader) {
     loader_ = GlobalRef(env_, env_->NewGlobalRef(class_loader));
   } else {
     jmethodID system = env_->GetStaticMethodID(loader_class.as<jclass>(), "getSystemClassLoader",
                                                "()Ljava/lang/ClassLoader;");
-    ENGINE_TRY(check("ClassLoader.getSystemClassLoader"));
+    TRY(check("ClassLoader.getSystemClassLoader"));
     LocalRef loader(env_, env_->CallStaticObjectMethod(loader_class.as<jclass>(), system));
-    ENGINE_TRY(check("ClassLoader.getSystemClassLoader"));
+    TRY(check("ClassLoader.getSystemClassLoader"));
     loader_ = GlobalRef(env_, env_->NewGlobalRef(loader.get()));
   }
   if (!loader_.get()) {
@@ -336,7 +334,7 @@ engine::Result<LocalRef> JniBridge::to_jstring(const std::string& text, const st
   const auto& chars = utf16.value();
   LocalRef out(env_, env_->NewString(reinterpret_cast<const jchar*>(chars.data()),
                                      static_cast<jsize>(chars.size())));
-  ENGINE_TRY(check(what));
+  TRY(check(what));
   return out;
 }
 
@@ -534,23 +532,23 @@ engine::Result<LocalRef> JniBridge::pick(jclass cls, const std::string& owner, M
   }
   LocalRef members(env_, env_->CallObjectMethod(
                              cls, constructor ? class_get_constructors_ : class_get_methods_));
-  ENGINE_TRY(check(member));
+  TRY(check(member));
   const jsize count = env_->GetArrayLength(members.as<jobjectArray>());
 
   std::vector<Candidate> fitting;
   std::string known;  // the signatures of that name, for the message when none fits
   for (jsize m = 0; m < count; ++m) {
     LocalRef reflected(env_, env_->GetObjectArrayElement(members.as<jobjectArray>(), m));
-    ENGINE_TRY(check(member));
+    TRY(check(member));
     if (!constructor) {
       LocalRef reflected_name(env_, env_->CallObjectMethod(reflected.get(), method_get_name_));
-      ENGINE_TRY(check(member));
+      TRY(check(member));
       auto text = from_jstring(reflected_name.as<jstring>());
       if (!text || text.value() != name) {
         continue;
       }
       const jint modifiers = env_->CallIntMethod(reflected.get(), method_get_modifiers_);
-      ENGINE_TRY(check(member));
+      TRY(check(member));
       if (((modifiers & kStaticModifier) != 0) != (kind == MemberKind::StaticMethod)) {
         continue;
       }
@@ -558,14 +556,14 @@ engine::Result<LocalRef> JniBridge::pick(jclass cls, const std::string& owner, M
     LocalRef params(
         env_, env_->CallObjectMethod(reflected.get(),
                                      constructor ? constructor_get_params_ : method_get_params_));
-    ENGINE_TRY(check(member));
+    TRY(check(member));
     const jsize arity = env_->GetArrayLength(params.as<jobjectArray>());
     Candidate candidate;
     std::string signature;
     bool fit = static_cast<std::size_t>(arity) == args.size();
     for (jsize p = 0; p < arity; ++p) {
       LocalRef param(env_, env_->GetObjectArrayElement(params.as<jobjectArray>(), p));
-      ENGINE_TRY(check(member));
+      TRY(check(member));
       signature += (p ? ", " : "") + class_name_of(param.as<jclass>());
       if (fit) {
         fit = fits(param.as<jclass>(), args[static_cast<std::size_t>(p)],
@@ -576,7 +574,7 @@ engine::Result<LocalRef> JniBridge::pick(jclass cls, const std::string& owner, M
     std::string returned;
     if (!constructor) {
       LocalRef type(env_, env_->CallObjectMethod(reflected.get(), method_get_return_));
-      ENGINE_TRY(check(member));
+      TRY(check(member));
       returned = " " + class_name_of(type.as<jclass>());
       fit = fit && returns(type.as<jclass>(), result);
     }
@@ -639,12 +637,9 @@ engine::Result<std::vector<jvalue>> JniBridge::to_jvalues(const JavaArgs& args,
     } else if (const auto* d = std::get_if<double>(&args[i])) {
       v.d = static_cast<jdouble>(*d);
     } else if (const auto* s = std::get_if<std::string>(&args[i])) {
-      auto text = to_jstring(*s, where + ": argument " + std::to_string(i + 1));
-      if (!text) {
-        return text.error();
-      }
-      v.l = text.value().get();
-      strings.push_back(std::move(text.value()));
+      LocalRef text = TRY(to_jstring(*s, where + ": argument " + std::to_string(i + 1)));
+      v.l = text.get();
+      strings.push_back(std::move(text));
     } else if (const auto* o = std::get_if<JavaObjectArg>(&args[i])) {
       v.l = o->handle ? reference(o->handle) : nullptr;
     }
@@ -683,76 +678,64 @@ engine::Result<JavaValue> JniBridge::to_result(LocalRef object, JavaType type,
 // --- the bridge's calls -----------------------------------------------------------------------
 
 engine::Result<JavaHandle> JniBridge::find_class(const std::string& class_name) {
-  ENGINE_TRY(on_frame_thread());
+  TRY(on_frame_thread());
   record("find_class", class_name);
   const LocalFrame frame(env_);
-  ENGINE_TRY(frame.ok());
+  TRY(frame.ok());
   if (!is_class_name(class_name)) {
     return make_error("not a class name: \"" + class_name +
                       "\" (dot-separated, as android.content.Intent)");
   }
-  auto name = to_jstring(class_name, "class name " + class_name);
-  if (!name) {
-    return name.error();
-  }
-  LocalRef cls(env_, env_->CallObjectMethod(loader_.get(), load_class_, name.value().get()));
+  const LocalRef name = TRY(to_jstring(class_name, "class name " + class_name));
+  LocalRef cls(env_, env_->CallObjectMethod(loader_.get(), load_class_, name.get()));
   // The loader's own exception names the class: java.lang.ClassNotFoundException: a.b.C.
-  ENGINE_TRY(check(""));
+  TRY(check(""));
   return make_handle(cls.get(), true);
 }
 
 engine::Result<JavaHandle> JniBridge::new_object(JavaHandle cls, const JavaArgs& args) {
-  ENGINE_TRY(on_frame_thread());
+  TRY(on_frame_thread());
   auto owner = live_class(cls);
   record("new_object", (owner ? owner.value()->class_name : handle_text(cls)) +
                            (args.empty() ? std::string() : " " + platform::describe(args)));
   const LocalFrame frame(env_);
-  ENGINE_TRY(frame.ok());
+  TRY(frame.ok());
   if (!owner) {
     return owner.error();
   }
   const std::string& class_name = owner.value()->class_name;
   const auto jcls = owner.value()->ref.as<jclass>();
-  auto constructor =
-      pick(jcls, class_name, MemberKind::Constructor, "<init>", JavaType::Object, args);
-  if (!constructor) {
-    return constructor.error();
-  }
+  const LocalRef constructor =
+      TRY(pick(jcls, class_name, MemberKind::Constructor, "<init>", JavaType::Object, args));
   const std::string where = class_name + ".<init>";
-  const jmethodID id = env_->FromReflectedMethod(constructor.value().get());
-  ENGINE_TRY(check(where));
+  const jmethodID id = env_->FromReflectedMethod(constructor.get());
+  TRY(check(where));
   std::vector<LocalRef> strings;
-  auto values = to_jvalues(args, strings, where);
-  if (!values) {
-    return values.error();
-  }
-  LocalRef made(env_, env_->NewObjectA(jcls, id, values.value().data()));
-  ENGINE_TRY(check(where));
+  const std::vector<jvalue> values = TRY(to_jvalues(args, strings, where));
+  LocalRef made(env_, env_->NewObjectA(jcls, id, values.data()));
+  TRY(check(where));
   return make_handle(made.get(), false);
 }
 
 engine::Result<JavaValue> JniBridge::get_static_field(JavaHandle cls, const std::string& name,
                                                       JavaType type) {
-  ENGINE_TRY(on_frame_thread());
+  TRY(on_frame_thread());
   auto owner = live_class(cls);
   record("get_static_field", (owner ? owner.value()->class_name : handle_text(cls)) + " " + name);
   const LocalFrame frame(env_);
-  ENGINE_TRY(frame.ok());
+  TRY(frame.ok());
   if (!owner) {
     return owner.error();
   }
   const std::string where = owner.value()->class_name + "." + name;
   const auto jcls = owner.value()->ref.as<jclass>();
-  auto field_name = to_jstring(name, where);
-  if (!field_name) {
-    return field_name.error();
-  }
-  LocalRef field(env_, env_->CallObjectMethod(jcls, class_get_field_, field_name.value().get()));
-  ENGINE_TRY(check(where));
+  const LocalRef field_name = TRY(to_jstring(name, where));
+  LocalRef field(env_, env_->CallObjectMethod(jcls, class_get_field_, field_name.get()));
+  TRY(check(where));
   const jint modifiers = env_->CallIntMethod(field.get(), field_get_modifiers_);
-  ENGINE_TRY(check(where));
+  TRY(check(where));
   LocalRef declared(env_, env_->CallObjectMethod(field.get(), field_get_type_));
-  ENGINE_TRY(check(where));
+  TRY(check(where));
   if ((modifiers & kStaticModifier) == 0) {
     return make_error("java.lang.NoSuchFieldError: " + where + " is not static");
   }
@@ -761,7 +744,7 @@ engine::Result<JavaValue> JniBridge::get_static_field(JavaHandle cls, const std:
                       class_name_of(declared.as<jclass>()) + ", not " + name_of(type));
   }
   const jfieldID id = env_->FromReflectedField(field.get());
-  ENGINE_TRY(check(where));
+  TRY(check(where));
   JavaValue out;
   out.type = type;
   switch (type) {
@@ -781,24 +764,24 @@ engine::Result<JavaValue> JniBridge::get_static_field(JavaHandle cls, const std:
     case JavaType::Object: {
       LocalRef value(env_, env_->GetStaticObjectField(jcls, id));
       // Reading a static field initialises its class, and an initialiser may throw.
-      ENGINE_TRY(check(where));
+      TRY(check(where));
       return to_result(std::move(value), type, where);
     }
     case JavaType::Void:
       break;
   }
-  ENGINE_TRY(check(where));
+  TRY(check(where));
   return out;
 }
 
 engine::Result<JavaValue> JniBridge::call_method(JavaHandle object, const std::string& name,
                                                  JavaType result, const JavaArgs& args) {
-  ENGINE_TRY(on_frame_thread());
+  TRY(on_frame_thread());
   auto self = live_object(object);
   record("call_method", handle_text(object) + " " + name +
                             (args.empty() ? std::string() : " " + platform::describe(args)));
   const LocalFrame frame(env_);
-  ENGINE_TRY(frame.ok());
+  TRY(frame.ok());
   if (!self) {
     return self.error();
   }
@@ -810,12 +793,12 @@ engine::Result<JavaValue> JniBridge::call_method(JavaHandle object, const std::s
 
 engine::Result<JavaValue> JniBridge::call_static_method(JavaHandle cls, const std::string& name,
                                                         JavaType result, const JavaArgs& args) {
-  ENGINE_TRY(on_frame_thread());
+  TRY(on_frame_thread());
   auto owner = live_class(cls);
   record("call_static_method", (owner ? owner.value()->class_name : handle_text(cls)) + " " + name +
                                    (args.empty() ? std::string() : " " + platform::describe(args)));
   const LocalFrame frame(env_);
-  ENGINE_TRY(frame.ok());
+  TRY(frame.ok());
   if (!owner) {
     return owner.error();
   }
@@ -827,18 +810,12 @@ engine::Result<JavaValue> JniBridge::invoke(jobject target, jclass cls, const st
                                             MemberKind kind, const std::string& name,
                                             JavaType result, const JavaArgs& args) {
   const std::string where = owner + "." + name;
-  auto method = pick(cls, owner, kind, name, result, args);
-  if (!method) {
-    return method.error();
-  }
-  const jmethodID id = env_->FromReflectedMethod(method.value().get());
-  ENGINE_TRY(check(where));
+  const LocalRef method = TRY(pick(cls, owner, kind, name, result, args));
+  const jmethodID id = env_->FromReflectedMethod(method.get());
+  TRY(check(where));
   std::vector<LocalRef> strings;
-  auto values = to_jvalues(args, strings, where);
-  if (!values) {
-    return values.error();
-  }
-  const jvalue* v = values.value().data();
+  const std::vector<jvalue> values = TRY(to_jvalues(args, strings, where));
+  const jvalue* v = values.data();
   const bool on_class = kind == MemberKind::StaticMethod;
   JavaValue out;
   out.type = result;
@@ -866,11 +843,11 @@ engine::Result<JavaValue> JniBridge::invoke(jobject target, jclass cls, const st
     case JavaType::Object: {
       LocalRef returned(env_, on_class ? env_->CallStaticObjectMethodA(cls, id, v)
                                        : env_->CallObjectMethodA(target, id, v));
-      ENGINE_TRY(check(where));
+      TRY(check(where));
       return to_result(std::move(returned), result, where);
     }
   }
-  ENGINE_TRY(check(where));
+  TRY(check(where));
   return out;
 }
 

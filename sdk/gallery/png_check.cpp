@@ -6,9 +6,7 @@
 namespace sdk {
 
 engine::Result<void> check_png_image(std::span<const std::byte> bytes) {
-  if (auto picture = engine::png::decode_png(bytes); !picture) {
-    return picture.error();
-  }
+  TRY(engine::png::decode_png(bytes));
   return {};
 }
 

@@ -22,10 +22,7 @@ JavaClass content_opener_class(FileHandoff hand_off) {
           return engine::make_error("java.lang.IllegalArgumentException: not an absolute path: " +
                                     path);
         }
-        auto handed = hand_off(path);
-        if (!handed) {
-          return handed.error();
-        }
+        TRY(hand_off(path));
         return Value{};
       });
   return cls;

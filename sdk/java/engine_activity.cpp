@@ -23,10 +23,7 @@ JavaClass engine_activity_class(std::function<ObjectPtr()> current, ActivityStar
                       "android.content.ActivityNotFoundException: No Activity found to handle " +
                       intent->describe());
                 }
-                auto started = start(*intent);
-                if (!started) {
-                  return started.error();
-                }
+                TRY(start(*intent));
                 return Value{};
               });
   return cls;

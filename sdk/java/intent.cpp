@@ -29,12 +29,9 @@ engine::Result<Intent*> as_intent(JavaObject& self) {
 template <typename Fn>
 MethodFn intent_method(Fn fn) {
   return [fn = std::move(fn)](JavaObject& self, const Values& args) -> MemberResult {
-    auto intent = as_intent(self);
-    if (!intent) {
-      return intent.error();
-    }
-    fn(*intent.value(), args);
-    return same_intent(*intent.value());
+    const auto intent = TRY(as_intent(self));
+    fn(*intent, args);
+    return same_intent(*intent);
   };
 }
 

@@ -129,17 +129,14 @@ engine::Result<const JavaHost::Entry*> JavaHost::live(JavaHandle handle, const c
 }
 
 engine::Result<const JavaClass*> JavaHost::class_of(JavaHandle cls) const {
-  auto entry = live(cls, "class");
-  if (!entry) {
-    return entry.error();
+  const Entry* const entry = TRY(live(cls, "class"));
+  if (!entry->is_class) {
+    return make_error("handle #" + std::to_string(cls) + " is an object of " + entry->class_name +
+                      ", not a class");
   }
-  if (!entry.value()->is_class) {
-    return make_error("handle #" + std::to_string(cls) + " is an object of " +
-                      entry.value()->class_name + ", not a class");
-  }
-  auto it = classes_.find(entry.value()->class_name);
+  auto it = classes_.find(entry->class_name);
   if (it == classes_.end()) {
-    return make_error("java.lang.NoClassDefFoundError: " + entry.value()->class_name);
+    return make_error("java.lang.NoClassDefFoundError: " + entry->class_name);
   }
   return &it->second;
 }
@@ -305,18 +302,15 @@ engine::Result<platform::JavaValue> JavaHost::call_method(JavaHandle object,
   if (cls == classes_.end()) {
     return make_error("java.lang.NoClassDefFoundError: " + self->class_name());
   }
-  auto callable =
-      pick(cls->second.methods_, cls->second.name(), "method", name, result, types_of(args));
-  if (!callable) {
-    return callable.error();
-  }
+  const auto callable =
+      TRY(pick(cls->second.methods_, cls->second.name(), "method", name, result, types_of(args)));
   auto values = resolve(args);
   if (!values) {
     return make_error(cls->second.name() + "." + name + ": " + values.error().message);
   }
   // Copies, so that a member that redefines its own class does not pull them from under the call.
   const std::string member = cls->second.name() + "." + name;
-  const MethodFn fn = callable.value()->method_fn;
+  const MethodFn fn = callable->method_fn;
   return to_java(member, result, fn(*self, values.value()));
 }
 
@@ -331,16 +325,14 @@ engine::Result<platform::JavaValue> JavaHost::call_static_method(JavaHandle cls,
     return owner.error();
   }
   const JavaClass& c = *owner.value();
-  auto callable = pick(c.static_methods_, c.name(), "static method", name, result, types_of(args));
-  if (!callable) {
-    return callable.error();
-  }
+  const auto callable =
+      TRY(pick(c.static_methods_, c.name(), "static method", name, result, types_of(args)));
   auto values = resolve(args);
   if (!values) {
     return make_error(c.name() + "." + name + ": " + values.error().message);
   }
   const std::string member = c.name() + "." + name;
-  const StaticMethodFn fn = callable.value()->static_fn;
+  const StaticMethodFn fn = callable->static_fn;
   return to_java(member, result, fn(values.value()));
 }
 
