@@ -17,15 +17,16 @@ build_and_package() {  # FOLDER
   cmake -S "$source_dir" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DADDON_BUILD_TESTS=OFF \
     -DADDON_BUILD_BENCH=OFF -DADDON_JAVA=OFF >"$1.configure" 2>&1 ||
     { cat "$1.configure"; exit 1; }
-  cmake --build "$1" -j "$jobs" --target addon_desktop packaged_assets package_docs \
+  cmake --build "$1" -j "$jobs" --target addon_desktop addon_import packaged_assets package_docs \
     >"$1.build" 2>&1 || { tail -50 "$1.build"; exit 1; }
   "$source_dir/scripts/package_deb.sh" "$1" "$1.deb"
 }
 first=$(build_and_package "$work/a")
 second=$(build_and_package "$work/a-second-folder-with-a-longer-name")
-cmp "$work/a/hosts/desktop/addon_desktop" \
-  "$work/a-second-folder-with-a-longer-name/hosts/desktop/addon_desktop" ||
-  { echo "two builds of one commit gave different programs"; exit 1; }
+for program in hosts/desktop/addon_desktop hosts/cli/addon_import; do
+  cmp "$work/a/$program" "$work/a-second-folder-with-a-longer-name/$program" ||
+    { echo "two builds of one commit gave different programs ($program)"; exit 1; }
+done
 cmp "$first" "$second" || { echo "two builds of one commit gave different packages"; exit 1; }
 
 # The checkers, each with nothing to say: lintian at every level down to pedantic (its word on
@@ -59,8 +60,10 @@ for size in 48 64 128 256 512; do
   [ "$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$icon")" = "$size $size" ] ||
     { echo "no $size x $size icon"; exit 1; }
 done
-"$work/contents/usr/games/addon_desktop" --version | grep -qx "addon_desktop [0-9.]*" ||
-  { echo "addon_desktop --version does not say its version"; exit 1; }
+for program in addon_desktop addon_import; do
+  "$work/contents/usr/games/$program" --version | grep -qx "$program [0-9.]*" ||
+    { echo "$program --version does not say its version"; exit 1; }
+done
 
 # Installed into a root of its own with an empty package database, then purged from it.
 root="$work/root"
