@@ -34,7 +34,7 @@ constexpr std::uint64_t kWritebackTail = 256u << 10;
 // written as they come by the thread that unpacks them.
 constexpr std::size_t kSmallFile = 256u << 10;
 // The bytes of small files waiting for a writer thread, at most.
-constexpr std::size_t kQueuedBytes = 8u << 20;
+constexpr std::size_t kQueuedBytes = 2u << 20;
 // Creating files is most of the cost of a pack of many small ones, and the kernel creates them
 // in parallel; more threads than this gain nothing on a disk.
 constexpr unsigned kMaxWriters = 3;
