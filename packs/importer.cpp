@@ -134,7 +134,7 @@ Checked<void> stage_pack(Addon& addon, const Pack& pack, const fs::path& relativ
     }));
     PACKS_TRY(writer.close());
   }
-  return {};
+  return writer.flush();
 }
 
 // Takes back what a failed commit did: new versions out, old ones back, kind folders it made.

@@ -6,11 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -25,6 +30,14 @@ namespace fs = std::filesystem;
 // it, at least, is handed to the device when it is closed: small files wait for the one sync.
 constexpr std::uint64_t kWritebackBytes = 4u << 20;
 constexpr std::uint64_t kWritebackTail = 256u << 10;
+// Files up to this size are collected whole and written by the writer threads; larger ones are
+// written as they come by the thread that unpacks them.
+constexpr std::size_t kSmallFile = 256u << 10;
+// The bytes of small files waiting for a writer thread, at most.
+constexpr std::size_t kQueuedBytes = 2u << 20;
+// Creating files is most of the cost of a pack of many small ones, and the kernel creates them
+// in parallel; more threads than this gain nothing on a disk.
+constexpr unsigned kMaxWriters = 3;
 
 }  // namespace
 
@@ -116,13 +129,46 @@ GameFolderLock::~GameFolderLock() {
   }
 }
 
+// A small file collected whole, for a writer thread to create and write.
+struct StagedWriter::Job {
+  fs::path relative;
+  std::string shown;
+  std::string data;
+};
+
+// The writer threads and what they share with the unpacking thread.
+struct StagedWriter::Pool {
+  std::mutex mutex;
+  std::condition_variable work;  // a job was queued, or the pool stops
+  std::condition_variable room;  // a job was taken
+  std::condition_variable idle;  // a job was done
+  std::deque<Job> queue;
+  std::size_t queued_bytes = 0;
+  std::size_t busy = 0;
+  bool stopping = false;
+  std::optional<Refusal> failure;  // the first, after which jobs are dropped
+  std::vector<std::thread> threads;
+};
+
 StagedWriter::StagedWriter(fs::path game_folder, std::string file, SyncMethod method)
-    : game_(std::move(game_folder)), file_(std::move(file)), method_(method) {
+    : game_(std::move(game_folder)),
+      file_(std::move(file)),
+      method_(method),
+      pool_(std::make_unique<Pool>()) {
   game_fd_ = ::open(game_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   open_error_ = game_fd_ < 0 ? errno : 0;
 }
 
 StagedWriter::~StagedWriter() {
+  {
+    std::lock_guard lock(pool_->mutex);
+    pool_->stopping = true;
+  }
+  pool_->work.notify_all();
+  pool_->room.notify_all();
+  for (std::thread& t : pool_->threads) {
+    t.join();
+  }
   if (fd_ >= 0) {
     ::close(fd_);
   }
@@ -175,28 +221,67 @@ Checked<void> StagedWriter::make_folder(const fs::path& relative, const std::str
   return {};
 }
 
-Checked<void> StagedWriter::create(const fs::path& relative, std::string shown) {
-  PACKS_TRY(close());
-  // Files come folder by folder: each is created in its folder's open descriptor, so the path
-  // is not walked again for every file.
+namespace {
+
+// Opens `relative` for writing, new, through a descriptor of its folder kept in `folder_fd`
+// while the files come from one folder (the path is not walked again for each); -1 and errno
+// on failure.
+int open_new(int game_fd, const fs::path& relative, int& folder_fd, fs::path& folder) {
   const fs::path parent = relative.parent_path();
-  if (folder_fd_ < 0 || parent != folder_) {
-    if (folder_fd_ >= 0) {
-      ::close(std::exchange(folder_fd_, -1));
+  if (folder_fd < 0 || parent != folder) {
+    if (folder_fd >= 0) {
+      ::close(std::exchange(folder_fd, -1));
     }
-    folder_fd_ = ::openat(game_fd_, parent.empty() ? "." : parent.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd_ < 0) {
-      return fail("cannot write " + shown, errno);
+    folder_fd = ::openat(game_fd, parent.empty() ? "." : parent.c_str(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) {
+      return -1;
     }
-    folder_ = parent;
+    folder = parent;
   }
-  const fs::path name = relative.filename();
   int fd = -1;
-  while ((fd = ::openat(folder_fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) <
-             0 &&
+  while ((fd = ::openat(folder_fd, relative.filename().c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) < 0 &&
          errno == EINTR) {
   }
+  return fd;
+}
+
+// Writes all of `data` to `fd`: 0, or errno (ENOSPC for a write that takes nothing).
+int write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return n == 0 ? ENOSPC : errno;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+Checked<void> StagedWriter::failure() {
+  std::lock_guard lock(pool_->mutex);
+  if (pool_->failure) {
+    return *pool_->failure;
+  }
+  return {};
+}
+
+Checked<void> StagedWriter::create(const fs::path& relative, std::string shown) {
+  PACKS_TRY(close());
+  PACKS_TRY(failure());
+  pending_ = std::make_unique<Job>(Job{relative, std::move(shown), {}});
+  return {};
+}
+
+Checked<void> StagedWriter::open_direct(const fs::path& relative, std::string shown) {
+  const int fd = open_new(game_fd_, relative, folder_fd_, folder_);
   if (fd < 0) {
     return fail("cannot write " + shown, errno);
   }
@@ -210,18 +295,20 @@ Checked<void> StagedWriter::create(const fs::path& relative, std::string shown) 
 
 Checked<void> StagedWriter::write(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd_, bytes, size);
-    if (n < 0 && errno == EINTR) {
-      continue;
+  if (pending_) {
+    if (pending_->data.size() + size <= kSmallFile) {
+      pending_->data.append(bytes, size);
+      return {};
     }
-    if (n <= 0) {
-      return fail("cannot write " + shown_, n == 0 ? ENOSPC : errno);
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-    written_ += static_cast<std::uint64_t>(n);
+    // Too large to collect: written from here on as it comes.
+    std::unique_ptr<Job> job = std::move(pending_);
+    PACKS_TRY(open_direct(job->relative, std::move(job->shown)));
+    PACKS_TRY(write(job->data.data(), job->data.size()));
   }
+  if (const int error_number = write_all(fd_, bytes, size); error_number != 0) {
+    return fail("cannot write " + shown_, error_number);
+  }
+  written_ += size;
   // A large file is handed to the device while it is written, so the one sync at the end waits
   // for its tail only. Starting the writing waits for nothing; a failure shows at that sync.
   if (written_ - kicked_ >= kWritebackBytes) {
@@ -233,6 +320,11 @@ Checked<void> StagedWriter::write(const void* data, std::size_t size) {
 }
 
 Checked<void> StagedWriter::close() {
+  if (pending_) {
+    enqueue(std::move(*pending_));
+    pending_.reset();
+    return failure();
+  }
   if (fd_ < 0) {
     return {};
   }
@@ -246,13 +338,89 @@ Checked<void> StagedWriter::close() {
     return fail("cannot write " + shown_, errno);
   }
   if (method_ == SyncMethod::EachFile) {
+    std::lock_guard lock(pool_->mutex);
     files_.push_back(std::move(current_));
   }
   return {};
 }
 
-Checked<void> StagedWriter::sync() {
+void StagedWriter::enqueue(Job job) {
+  Pool& pool = *pool_;
+  std::unique_lock lock(pool.mutex);
+  if (pool.threads.empty()) {
+    const unsigned writers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWriters);
+    for (unsigned i = 0; i < writers; ++i) {
+      pool.threads.emplace_back([this] { work(); });
+    }
+  }
+  pool.room.wait(
+      lock, [&pool] { return pool.queued_bytes < kQueuedBytes || pool.failure || pool.stopping; });
+  if (pool.failure) {
+    return;
+  }
+  pool.queued_bytes += job.data.size();
+  pool.queue.push_back(std::move(job));
+  pool.work.notify_one();
+}
+
+void StagedWriter::work() {
+  Pool& pool = *pool_;
+  int folder_fd = -1;
+  fs::path folder;
+  std::unique_lock lock(pool.mutex);
+  while (true) {
+    pool.work.wait(lock, [&pool] { return pool.stopping || !pool.queue.empty(); });
+    if (pool.queue.empty()) {
+      break;  // stopping
+    }
+    Job job = std::move(pool.queue.front());
+    pool.queue.pop_front();
+    pool.queued_bytes -= job.data.size();
+    const bool dropped = pool.failure.has_value() || pool.stopping;
+    ++pool.busy;
+    pool.room.notify_one();
+    lock.unlock();
+    int error_number = 0;
+    if (!dropped) {
+      const int fd = open_new(game_fd_, job.relative, folder_fd, folder);
+      if (fd < 0) {
+        error_number = errno;
+      } else {
+        error_number = write_all(fd, job.data.data(), job.data.size());
+        if (::close(fd) != 0 && errno != EINTR && error_number == 0) {
+          error_number = errno;
+        }
+      }
+    }
+    lock.lock();
+    --pool.busy;
+    if (error_number != 0 && !pool.failure) {
+      pool.failure = fail("cannot write " + job.shown, error_number);
+      pool.room.notify_all();
+    } else if (!dropped && method_ == SyncMethod::EachFile) {
+      files_.push_back(std::move(job.relative));
+    }
+    pool.idle.notify_all();
+  }
+  lock.unlock();
+  if (folder_fd >= 0) {
+    ::close(folder_fd);
+  }
+}
+
+Checked<void> StagedWriter::flush() {
   PACKS_TRY(close());
+  Pool& pool = *pool_;
+  std::unique_lock lock(pool.mutex);
+  pool.idle.wait(lock, [&pool] { return (pool.queue.empty() && pool.busy == 0) || pool.failure; });
+  if (pool.failure) {
+    return *pool.failure;
+  }
+  return {};
+}
+
+Checked<void> StagedWriter::sync() {
+  PACKS_TRY(flush());
   if (method_ == SyncMethod::FileSystem) {
     if (::syncfs(game_fd_) != 0) {
       return write_refusal(file_, "cannot save the unpacked files", errno);

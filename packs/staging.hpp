@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +62,9 @@ class GameFolderLock {
 
 // Writes the files of the staged packs: each under a new folder, created with its parent
 // folders as needed, written whole with no sync; sync() then makes all of them durable at once.
-// Opens one file at a time.
+// Small files are collected whole and created by a few writer threads (creating files is most
+// of the cost of a pack of many small ones); larger ones are written as they come. Each thread
+// has one file open at a time.
 class StagedWriter {
  public:
   StagedWriter(std::filesystem::path game_folder, std::string file, SyncMethod method);
@@ -69,11 +72,14 @@ class StagedWriter {
   // Makes the folder `relative` (to the game folder) and its parents; `shown` names it in
   // refusals as the player will know it ("behavior_packs/Dragons/entities").
   Checked<void> make_folder(const std::filesystem::path& relative, const std::string& shown);
-  // Creates the new file `relative`; write() appends to it, close() ends it.
+  // Starts the new file `relative`; write() appends to it, close() ends it. A refusal may be
+  // for a file before it that a writer thread failed to write.
   Checked<void> create(const std::filesystem::path& relative, std::string shown);
   Checked<void> write(const void* data, std::size_t size);
   Checked<void> close();
-  // Everything written so far, on the device.
+  // Every file so far written, not yet durable.
+  Checked<void> flush();
+  // Every file so far written, on the device.
   Checked<void> sync();
 
   ~StagedWriter();
@@ -81,21 +87,30 @@ class StagedWriter {
   StagedWriter& operator=(const StagedWriter&) = delete;
 
  private:
+  struct Job;
+  struct Pool;
+
   Refusal fail(const std::string& what, int error_number) const;
+  Checked<void> failure();
+  Checked<void> open_direct(const std::filesystem::path& relative, std::string shown);
+  void enqueue(Job job);
+  void work();
 
   std::filesystem::path game_;
   std::string file_;
   SyncMethod method_;
+  std::unique_ptr<Pool> pool_;
   int game_fd_ = -1;
   int open_error_ = 0;
-  int fd_ = -1;
+  std::unique_ptr<Job> pending_;  // the small file being collected
+  int fd_ = -1;                   // the large file being written
   int folder_fd_ = -1;
-  std::filesystem::path folder_;   // the folder folder_fd_ is open on
-  std::filesystem::path current_;  // the file being written
+  std::filesystem::path folder_;  // the folder folder_fd_ is open on
+  std::filesystem::path current_;
   std::string shown_;
   std::uint64_t written_ = 0;                   // of the current file
   std::uint64_t kicked_ = 0;                    // of it handed to the device
-  std::vector<std::filesystem::path> files_;    // for SyncMethod::EachFile
+  std::vector<std::filesystem::path> files_;    // for SyncMethod::EachFile (under the pool's lock)
   std::vector<std::filesystem::path> folders_;  // every folder made, parents first
   std::unordered_set<std::string> known_;       // folders made or found
 };
