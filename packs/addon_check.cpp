@@ -37,27 +37,9 @@ Checked<std::unique_ptr<ZipArchive>> open_nested(ZipArchive& outer, const Archiv
                    quote(name) + " could not be unpacked to be checked" +
                        (colon == std::string::npos ? "" : ": " + message.substr(colon + 2))};
   };
-  auto writer = engine::io::AtomicFileWriter::open(path.string());
-  if (!writer) {
-    return unpack_failed(writer.error().message);
-  }
-  Checked<void> copied =
-      outer.stream(entry, [&writer](std::span<const std::byte> chunk) -> Checked<void> {
-        if (auto written = writer.value().write(chunk); !written) {
-          return Refusal{Reason::WriteFailed, "", written.error().message};
-        }
-        return {};
-      });
-  if (!copied) {
-    Refusal refusal = copied.refusal();
-    if (refusal.reason == Reason::WriteFailed) {
-      return unpack_failed(refusal.detail);
-    }
-    refusal.file = outer.file();
-    return refusal;
-  }
-  if (auto committed = writer.value().commit(); !committed) {
-    return unpack_failed(committed.error().message);
+  if (auto unpacked = outer.extract(entry, path, engine::io::Durability::Flushed); !unpacked) {
+    const Refusal& refusal = unpacked.refusal();
+    return refusal.reason == Reason::WriteFailed ? unpack_failed(refusal.detail) : refusal;
   }
   Checked<std::unique_ptr<ZipArchive>> nested =
       ZipArchive::open(path, outer.file() + " > " + name, budget);

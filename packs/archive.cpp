@@ -289,4 +289,28 @@ Checked<void> ZipArchive::stream(
   return {};
 }
 
+Checked<void> ZipArchive::extract(const ArchiveEntry& entry, const std::filesystem::path& target,
+                                  engine::io::Durability durability) {
+  auto writer = engine::io::AtomicFileWriter::open(target.string(), durability);
+  if (!writer) {
+    return Refusal{Reason::WriteFailed, file_, writer.error().message};
+  }
+  Checked<void> copied =
+      stream(entry, [&writer](std::span<const std::byte> chunk) -> Checked<void> {
+        if (auto written = writer.value().write(chunk); !written) {
+          return Refusal{Reason::WriteFailed, "", written.error().message};
+        }
+        return {};
+      });
+  if (!copied) {
+    Refusal refusal = copied.refusal();
+    refusal.file = file_;
+    return refusal;
+  }
+  if (auto committed = writer.value().commit(); !committed) {
+    return Refusal{Reason::WriteFailed, file_, committed.error().message};
+  }
+  return {};
+}
+
 }  // namespace packs

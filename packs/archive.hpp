@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/io/files.hpp"
 #include "packs/refusal.hpp"
 
 namespace packs {
@@ -79,6 +80,11 @@ class ZipArchive {
   // ends the read. A checksum or length mismatch is refused as damage.
   Checked<void> stream(const ArchiveEntry& entry,
                        const std::function<Checked<void>(std::span<const std::byte>)>& sink);
+  // Writes the entry whole into a new file at `target` (the engine's atomic writer: the file
+  // is there complete or not at all). A write that fails is refused as WriteFailed with the
+  // system's message as its detail; a damaged entry as damage.
+  Checked<void> extract(const ArchiveEntry& entry, const std::filesystem::path& target,
+                        engine::io::Durability durability);
 
  private:
   ZipArchive(zip_t* zip, std::string file) : zip_(zip), file_(std::move(file)) {}

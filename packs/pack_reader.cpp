@@ -229,24 +229,11 @@ Pack read_world(ZipArchive& archive, const std::string& root, const std::string&
 Checked<fs::path> unpack_nested(ZipArchive& outer, const ArchiveEntry& entry,
                                 const fs::path& scratch) {
   const fs::path path = scratch / (".nested-" + unique_suffix() + ".mcpack");
-  auto writer = engine::io::AtomicFileWriter::open(path.string(), engine::io::Durability::Flushed);
-  if (!writer) {
-    return write_refusal(outer.file(), "cannot unpack " + entry.name, writer.error().message);
-  }
-  Checked<void> copied =
-      outer.stream(entry, [&writer](std::span<const std::byte> chunk) -> Checked<void> {
-        if (auto written = writer.value().write(chunk); !written) {
-          return Refusal{Reason::WriteFailed, "", written.error().message};
-        }
-        return {};
-      });
-  if (!copied) {
-    Refusal refusal = copied.refusal();
-    refusal.file = outer.file();
-    return refusal;
-  }
-  if (auto committed = writer.value().commit(); !committed) {
-    return write_refusal(outer.file(), "cannot unpack " + entry.name, committed.error().message);
+  if (auto unpacked = outer.extract(entry, path, engine::io::Durability::Flushed); !unpacked) {
+    const Refusal& refusal = unpacked.refusal();
+    return refusal.reason == Reason::WriteFailed
+               ? write_refusal(outer.file(), "cannot unpack " + entry.name, refusal.detail)
+               : refusal;
   }
   return path;
 }
