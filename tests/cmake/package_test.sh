@@ -30,12 +30,16 @@ done
 cmp "$first" "$second" || { echo "two builds of one commit gave different packages"; exit 1; }
 
 # The checkers, each with nothing to say: lintian at every level down to pedantic (its word on
-# being run as root, as CI runs, is about the run, not the package). A tag that cannot be mended
-# goes into an override installed with the package, with the reason beside it; one that has
-# been seen and is not there today: spelling-error-in-binary on half a word, where the compiler
-# stores a short text as two immediates ("Installe", "d").
+# being run as root, as CI runs, is about the run, not the package). One tag is passed over,
+# info-level spelling-error-in-binary: the optimiser stores short texts as immediate values cut
+# at eight bytes ("Installe" + "d", "c" + "onnot"), and lintian's reading of the program's
+# strings finds misspelt halves that no text of the program holds; which halves, changes from
+# build to build, so no override can name them, and an override of the whole tag would itself
+# be reported unused on a build with none.
 lintian --info --pedantic --display-level ">=pedantic" "$first" 2>&1 |
-  grep -vx 'running with root privileges is not recommended!' >"$work/lintian.out" || true
+  grep -vx 'running with root privileges is not recommended!' |
+  grep -v '^I: [a-z0-9.+-]*: spelling-error-in-binary ' |
+  grep -v '^N: ' >"$work/lintian.out" || true
 if [ -s "$work/lintian.out" ]; then
   cat "$work/lintian.out"
   echo "lintian has something to say about the package"
