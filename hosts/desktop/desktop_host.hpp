@@ -20,13 +20,13 @@
 #include "hosts/desktop/desktop_device.hpp"
 #include "hosts/desktop/file_opener.hpp"
 #include "hosts/desktop/folders.hpp"
-#include "hosts/desktop/frame_pacer.hpp"
 #include "hosts/desktop/hand_offs.hpp"
 #include "hosts/desktop/options.hpp"
-#include "hosts/desktop/outcome_sheet.hpp"
-#include "hosts/desktop/overlays.hpp"
-#include "hosts/desktop/pointer_input.hpp"
-#include "hosts/desktop/share_sheet.hpp"
+#include "hosts/sdl/frame_pacer.hpp"
+#include "hosts/sdl/outcome_sheet.hpp"
+#include "hosts/sdl/overlays.hpp"
+#include "hosts/sdl/pointer_input.hpp"
+#include "hosts/sdl/share_sheet.hpp"
 
 union SDL_Event;
 

@@ -1,6 +1,6 @@
 // The outcome sheets' words. Pack names, file names and the technical detail of a refusal (an
 // entry's name, a line and column) are shown as they are, in every language.
-#include "hosts/desktop/outcome_texts.hpp"
+#include "hosts/sdl/outcome_texts.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The desktop's advert and consent screens: which control lies under a point for each of them,
 // the countdown texts, what the stand-ins have on screen as the overlay reads it, the pixels of
 // an interstitial, and taps and the back key that never reach the scene beneath.
-#include "hosts/desktop/overlays.hpp"
+#include "hosts/sdl/overlays.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/render/renderer.hpp"
-#include "hosts/desktop/pointer_input.hpp"
+#include "hosts/sdl/pointer_input.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
 #include "tests/sdk/frame_clock.hpp"
 

@@ -1,5 +1,5 @@
 // The outcome sheets' pictures, hit testing and answers.
-#include "hosts/desktop/outcome_sheet.hpp"
+#include "hosts/sdl/outcome_sheet.hpp"
 
 #include <algorithm>
 #include <filesystem>
