@@ -47,7 +47,7 @@ try {
   // Navigation to the first picture (performance.now() counts from the navigation's start).
   const app = [];
   const bare = [];
-  const phases = { wasm: [], data: [], main: [], host: [], scene: [] };
+  const phases = { wasm: [], data: [], reading: [], read: [], main: [], host: [], scene: [] };
   await firstPicture(browser, `${appServer.url}index.html?scene=2`);  // warm the disk cache
   for (let i = 0; i < runs; i++) {
     bare.push((await firstPicture(browser, `${bareServer.url}bare.html`)).first);
@@ -55,12 +55,15 @@ try {
     app.push(a.first);
     phases.wasm.push(a.wasm);
     phases.data.push(a.data);
+    phases.reading.push(a.marks['app data folder reading']);
+    phases.read.push(a.marks['app data folder read']);
     phases.main.push(a.marks['app main']);
     phases.host.push(a.marks['app host made']);
     phases.scene.push(a.marks['app scene loaded']);
   }
   console.log(`first picture, the app's phases (medians, ms from navigation): wasm received ` +
               `${median(phases.wasm).toFixed(0)}, assets received ${median(phases.data).toFixed(0)}, ` +
+              `data folder read from ${median(phases.reading).toFixed(0)} to ${median(phases.read).toFixed(0)}, ` +
               `main() ${median(phases.main).toFixed(0)}, host made ${median(phases.host).toFixed(0)}, ` +
               `scene loaded ${median(phases.scene).toFixed(0)}, first picture ${median(app).toFixed(0)}`);
   const ratio = median(app) / median(bare);

@@ -22,11 +22,13 @@ set(ADDON_NATIVE_PACKAGE_DIR "${CMAKE_SOURCE_DIR}/build/release/package" CACHE P
 set(ADDON_PACKAGE_DIR ${ADDON_NATIVE_PACKAGE_DIR} CACHE INTERNAL
     "Folder holding the packaged assets folder (its assets/ subfolder)")
 
-# Emscripten leaves exception catching off unless asked; the app's code relies on it.
-add_compile_options(-fexceptions)
+# Emscripten leaves exception catching off unless asked; the app's code relies on it. WebAssembly's
+# own exceptions, not emscripten's JavaScript ones, whose wrappers cost the first picture 90 ms
+# (bench/README.md).
+add_compile_options(-fwasm-exceptions)
 # The coroutine types come from <experimental/coroutine> (hosts/web/compat/coroutine).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/hosts/web/compat)
 
 add_library(web_line_breaks STATIC ${CMAKE_SOURCE_DIR}/hosts/web/line_breaks/line_breaks.cpp)

@@ -311,7 +311,7 @@ EOF
   write_pc uuid "${2%%-*}" uuid uuid
 }
 
-# In link order's reverse: each needs only those before it.
+# In link order's reverse: each needs only those before it (SDL2 needs none of them).
 libraries=(zlib libpng1.6 freetype harfbuzz fribidi libzip libsdl2 libsdl2-ttf libsdl2-image
   nlohmann-json3 util-linux)
 
@@ -325,19 +325,42 @@ for name in "${libraries[@]}"; do
   [ -n "$(built_version "$name")" ] || todo+=("$name")
 done
 
+build_one() {
+  local name=$1 version dir start
+  read -r version dir < <(fetch_source "$name")
+  [ -n "${dir:-}" ] || return 1
+  log "building $name $version"
+  start=$(date +%s)
+  "build_${name//[-.]/_}" "$dir" "$version" || { echo "setup-web: building $name $version failed" >&2; return 1; }
+  rm -f "$stamps/$name"-*
+  touch "$stamps/$name-$version"
+  log "built $name in $(($(date +%s) - start)) s"
+}
+
+wanted() { [[ " ${todo[*]} " == *" $1 "* ]]; }
+
 if [ ${#todo[@]} -gt 0 ]; then
   [ "$sources_ready" -eq 1 ] || enable_sources
   work=$(mktemp -d "${TMPDIR:-/tmp}/addon-web-src.XXXXXX")
   trap 'rm -rf "$work"' EXIT
+  # SDL2 needs none of the others, and its configuration (most of its time) runs one check after
+  # another on one core: it builds beside them, and what needs SDL2 after both.
+  sdl=""
+  if wanted libsdl2; then
+    build_one libsdl2 &
+    sdl=$!
+  fi
   for name in "${todo[@]}"; do
-    read -r version dir < <(fetch_source "$name")
-    [ -n "${dir:-}" ] || exit 1
-    log "building $name $version"
-    start=$(date +%s)
-    "build_${name//[-.]/_}" "$dir" "$version" || { echo "setup-web: building $name $version failed" >&2; exit 1; }
-    rm -f "$stamps/$name"-*
-    touch "$stamps/$name-$version"
-    log "built $name in $(($(date +%s) - start)) s"
+    case $name in libsdl2 | libsdl2-ttf | libsdl2-image) continue ;; esac
+    build_one "$name" || exit 1
+  done
+  if [ -n "$sdl" ]; then
+    wait "$sdl" || exit 1
+  fi
+  for name in libsdl2-ttf libsdl2-image; do
+    if wanted "$name"; then
+      build_one "$name" || exit 1
+    fi
   done
 fi
 

@@ -17,4 +17,4 @@ cmake --build --preset web -j "$(nproc)"
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 ADDON_WEB_SITE=$(pwd)/build/web/site ADDON_PACKAGE_DIR="$native/package" \
   ADDON_HEADLESS="$native/hosts/headless/addon_headless" \
-  node --test --test-concurrency=1 tests/web/web_test.mjs
+  node --test tests/web/web_test.mjs

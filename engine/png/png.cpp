@@ -49,8 +49,9 @@ void append_bytes(png_structp png, png_bytep data, png_size_t size) {
 
 void flush_nothing(png_structp) {}
 
-bool encode(const PixelRows& rows, PngSpeed speed, std::vector<std::uint8_t>* out,
-            ErrorText* error) {
+// Not inlined, as decode: its caller builds results and strings, which may throw.
+[[gnu::noinline]] bool encode(const PixelRows& rows, PngSpeed speed, std::vector<std::uint8_t>* out,
+                              ErrorText* error) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, error, on_png_error, on_png_warning);
   if (!png) {
@@ -97,6 +98,18 @@ bool encode(const PixelRows& rows, PngSpeed speed, std::vector<std::uint8_t>* ou
   return true;
 }
 
+// Room for `bytes` pixel bytes, false when there is not that much memory. A function of its own:
+// the one that calls setjmp must hold no exception handler (the browser build's WebAssembly
+// exceptions cannot unwind through a setjmp frame).
+[[gnu::noinline]] bool make_room(std::vector<std::uint8_t>& pixels, std::size_t bytes) noexcept {
+  try {
+    pixels.resize(bytes);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 struct Cursor {
   const std::uint8_t* data;
   std::size_t size;
@@ -112,7 +125,7 @@ void read_bytes(png_structp png, png_bytep data, png_size_t size) {
   cursor->at += size;
 }
 
-bool decode(Cursor* cursor, Picture* out, ErrorText* error) {
+[[gnu::noinline]] bool decode(Cursor* cursor, Picture* out, ErrorText* error) {
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, error, on_png_error, on_png_warning);
   if (!png) {
@@ -147,9 +160,7 @@ bool decode(Cursor* cursor, Picture* out, ErrorText* error) {
   }
   out->width = static_cast<int>(width);
   out->height = static_cast<int>(height);
-  try {
-    out->pixels.resize(row_bytes * height);
-  } catch (const std::bad_alloc&) {
+  if (!make_room(out->pixels, row_bytes * height)) {
     png_error(png, "out of memory");
   }
   for (int pass = 0; pass < passes; ++pass) {

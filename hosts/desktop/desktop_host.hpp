@@ -21,14 +21,14 @@
 #include "hosts/desktop/desktop_device.hpp"
 #include "hosts/desktop/file_opener.hpp"
 #include "hosts/desktop/folders.hpp"
-#include "hosts/desktop/frame_pacer.hpp"
 #include "hosts/desktop/hand_offs.hpp"
-#include "hosts/desktop/input_layers.hpp"
+#include "hosts/sdl/input_layers.hpp"
 #include "hosts/desktop/options.hpp"
-#include "hosts/desktop/outcome_sheet.hpp"
-#include "hosts/desktop/overlays.hpp"
-#include "hosts/desktop/pointer_input.hpp"
-#include "hosts/desktop/share_sheet.hpp"
+#include "hosts/sdl/frame_pacer.hpp"
+#include "hosts/sdl/outcome_sheet.hpp"
+#include "hosts/sdl/overlays.hpp"
+#include "hosts/sdl/pointer_input.hpp"
+#include "hosts/sdl/share_sheet.hpp"
 
 union SDL_Event;
 
@@ -104,7 +104,7 @@ class DesktopHost {
   engine::FrameInput next_input_;
   // The outcome sheet, the share sheet, the overlay and the scene: drawn in that order from the
   // bottom, offered the pointer and the keys from the top.
-  std::unique_ptr<DesktopLayers> layers_;
+  std::unique_ptr<SdlLayers> layers_;
   bool input_pending_ = false;
   bool redraw_ = true;  // the whole picture is to be drawn again
   // Shown objects whose look alone changed since the last picture (the preview's turning skin):

@@ -17,7 +17,7 @@
 #include "hosts/core/records.hpp"
 #include "hosts/desktop/desktop_host.hpp"
 #include "hosts/desktop/install_outcomes.hpp"
-#include "hosts/desktop/share_sheet.hpp"
+#include "hosts/sdl/share_sheet.hpp"
 
 namespace desktop {
 namespace fs = std::filesystem;

@@ -20,14 +20,6 @@ namespace desktop {
 
 namespace fs = std::filesystem;
 
-std::string web_page_for(const std::string& url) {
-  constexpr std::string_view kStore = "market://details?id=";
-  if (url.rfind(kStore, 0) == 0) {
-    return "https://play.google.com/store/apps/details?id=" + url.substr(kStore.size());
-  }
-  return url;
-}
-
 std::vector<HandOffs::Handler> HandOffs::default_handlers() {
   return {{"xdg-open"}, {"gio", "open"}};
 }

@@ -24,6 +24,7 @@
 
 #include "engine/core/result.hpp"
 #include "hosts/core/game_folder.hpp"
+#include "hosts/sdl/web_page.hpp"
 #include "packs/importer.hpp"
 
 namespace desktop {
@@ -44,9 +45,6 @@ struct HandOffOutcome {
 // The install the person chose, kept in the private data folder so that later imports go there
 // without asking.
 inline constexpr const char* kGameChoiceFile = "shared_prefs/game_folder.txt";
-
-// A store link on a computer: the store's web page for the same package; others unchanged.
-std::string web_page_for(const std::string& url);
 
 class HandOffs {
  public:

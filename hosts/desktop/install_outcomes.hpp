@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hosts/desktop/hand_offs.hpp"
-#include "hosts/desktop/outcome_sheet.hpp"
+#include "hosts/sdl/outcome_sheet.hpp"
 
 namespace desktop {
 

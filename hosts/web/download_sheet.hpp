@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "hosts/desktop/outcome_sheet.hpp"
-#include "hosts/desktop/picture.hpp"
+#include "hosts/sdl/outcome_sheet.hpp"
+#include "hosts/sdl/picture.hpp"
 
 namespace web {
 

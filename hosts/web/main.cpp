@@ -81,7 +81,7 @@ int main() {
   EM_ASM({
     Module.addon.watchBack(function() { Module._web_back(); });
     // A new size of the canvas (a resize, a rotation) wakes the loop, which reads it.
-    if (typeof ResizeObserver === 'function') {
+    if (typeof ResizeObserver == = 'function') {
       new ResizeObserver(function() { Module._web_redraw(); }).observe(Module.canvas);
     }
     if (Module.addon.onStarted)

@@ -16,8 +16,9 @@
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_handles.hpp"
-#include "hosts/desktop/hand_offs.hpp"
+#include "hosts/core/reading_direction.hpp"
 #include "hosts/desktop/services.hpp"
+#include "hosts/sdl/web_page.hpp"
 #include "platform/services.hpp"
 #include "sdk/gallery/gallery_stand_in.hpp"
 
@@ -35,39 +36,6 @@ std::pair<int, int> canvas_pixels() {
   const double ratio = emscripten_get_device_pixel_ratio();
   return {std::max(1, static_cast<int>(std::lround(css_w * ratio))),
           std::max(1, static_cast<int>(std::lround(css_h * ratio)))};
-}
-
-template <typename Sheet>
-bool to_sheet(Sheet& sheet, WebHost::PointerStep step, engine::Vec2 canvas_point) {
-  switch (step) {
-    case WebHost::PointerStep::Press:
-      return sheet.press(canvas_point);
-    case WebHost::PointerStep::Move:
-      sheet.move(canvas_point);
-      return sheet.is_open();
-    case WebHost::PointerStep::Release:
-      return sheet.release(canvas_point);
-  }
-  return false;
-}
-
-template <typename Sheet>
-void draw_sheet(const Sheet& sheet, engine::Engine& engine, engine::render::Renderer& renderer) {
-  if (!sheet.is_open()) {
-    return;
-  }
-  const auto picture = sheet.picture();
-  engine::Scene layer(engine, -1);  // never loaded: only drawn
-  add_to_layer(picture, layer);
-  engine::render::DrawState state;
-  const auto pressed = sheet.pressed();
-  for (const auto& part : picture) {
-    if (pressed != decltype(pressed)::None && part.control == pressed) {
-      state.pressed = layer.find(part.name);
-      break;
-    }
-  }
-  renderer.draw_over(layer, state);
 }
 
 std::string js_string(char* owned) {
@@ -207,12 +175,16 @@ WebHost::WebHost(WebSettings settings, std::ostream& out)
   }
   overlay_ = std::make_unique<desktop::Overlay>(engine(), &stand_ins.ads(), &stand_ins.consent());
   overlay_->on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
+  layers_ = std::make_unique<desktop::SdlLayers>(engine(), pointer_, next_input_, *overlay_,
+                                                 share_sheet_, download_sheet_);
+  layers_->set_right_to_left(hosts::reads_right_to_left(device_->system_language()));
   start_ms_ = emscripten_get_now();
   SDL_AddEventWatch(wake_on_event, this);
 }
 
 WebHost::~WebHost() {
   SDL_DelEventWatch(wake_on_event, this);
+  layers_.reset();
   overlay_.reset();
   run_.reset();
 }
@@ -262,117 +234,36 @@ engine::render::Viewport WebHost::viewport() const {
   return sdl_->scene_renderer->viewport();
 }
 
-engine::Vec2 WebHost::to_target(float x, float y) const {
-  // SDL gives mouse positions in the window's units, which are the canvas's pixels here.
-  return {x, y};
-}
-
 desktop::FramePacer::State WebHost::pacer_state() {
   return {engine().next_wake(), input_pending_,
           engine().scheduler().has_conditional_waits() || executor_.pending() > 0, false};
 }
 
-void WebHost::pointer(PointerStep step, engine::Vec2 point) {
-  engine::Scene* scene = engine().scene();
+desktop::WindowGeometry WebHost::window_geometry() const {
+  // SDL gives mouse positions in the canvas's pixels, which are the renderer's.
   const auto vp = viewport();
-  const engine::Vec2 canvas_point = vp.to_canvas(point);
-  bool sheet = false;
-  if (download_sheet_.is_open()) {
-    sheet = to_sheet(download_sheet_, step, canvas_point);
-  } else {
-    sheet = to_sheet(share_sheet_, step, canvas_point);
-  }
-  input_pending_ = true;
-  redraw_ = true;
-  if (sheet) {
-    pointer_.cancel();
-    overlay_->cancel();
-    return;
-  }
-  switch (step) {
-    case PointerStep::Press:
-      overlay_->press(pointer_, scene, vp, point, next_input_);
-      break;
-    case PointerStep::Move:
-      overlay_->move(pointer_, scene, vp, point, next_input_);
-      break;
-    case PointerStep::Release:
-      overlay_->release(pointer_, scene, vp, point, next_input_);
-      break;
-  }
-}
-
-bool WebHost::pointer_held() const {
-  return pointer_.held() || overlay_->held() || share_sheet_.is_open() || download_sheet_.is_open();
+  return {vp.width(), vp.height(), vp};
 }
 
 void WebHost::back() {
-  if (!download_sheet_.back_key() && !share_sheet_.back_key() && !overlay_->back_key(viewport())) {
-    next_input_.back_key_down = true;
-  }
+  // The browser's Back is the phone's back key, routed as Escape is.
+  layers_->route(engine::KeyPress{engine::Key::Escape}, viewport());
   input_pending_ = true;
   redraw_ = true;
   wake();
 }
 
 void WebHost::handle(const SDL_Event& e) {
-  const auto vp = viewport();
-  switch (e.type) {
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        pointer_.cancel();
-        overlay_->cancel();
-        share_sheet_.cancel();
-        download_sheet_.cancel();
-        finger_ = -1;
-      }
-      redraw_ = true;
-      break;
-    case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-        back();
-      }
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION: {
-      if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) {
-        break;  // a touch's mouse event: the finger events take it
-      }
-      if (e.type == SDL_MOUSEMOTION) {
-        if (pointer_held()) {
-          pointer(PointerStep::Move,
-                  to_target(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        }
-      } else if (e.button.button == SDL_BUTTON_LEFT) {
-        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerStep::Press : PointerStep::Release,
-                to_target(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      }
-      break;
+  if (e.type == SDL_WINDOWEVENT) {
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      layers_->cancel();
     }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-      if (e.type == SDL_FINGERDOWN && finger_ < 0 && !pointer_held()) {
-        finger_ = id;
-      } else if (id != finger_) {
-        break;  // only the first finger is the primary pointer
-      }
-      const engine::Vec2 p{e.tfinger.x * static_cast<float>(vp.width()),
-                           e.tfinger.y * static_cast<float>(vp.height())};
-      if (e.type == SDL_FINGERDOWN) {
-        pointer(PointerStep::Press, p);
-      } else if (e.type == SDL_FINGERMOTION) {
-        pointer(PointerStep::Move, p);
-      } else {
-        pointer(PointerStep::Release, p);
-        finger_ = -1;
-      }
-      break;
-    }
-    default:
-      break;
+    redraw_ = true;
+    return;
+  }
+  if (layers_->handle(e, window_geometry())) {
+    input_pending_ = true;
+    redraw_ = true;
   }
 }
 
@@ -382,22 +273,14 @@ void WebHost::run_frame(engine::Ticks now, const desktop::FramePacer::State& sta
   input_pending_ = false;
   pacer_.frame_ran(now, eventful);
   ++frames_;
-  if (engine().take_visible_change() || overlay_->picture(viewport()) != drawn_overlay_) {
+  if (engine().take_visible_change() || overlay_->picture(viewport()) != layers_->drawn_overlay()) {
     redraw_ = true;
   }
 }
 
 void WebHost::draw() {
   const double started = emscripten_get_now();
-  engine::Scene* scene = engine().scene();
-  engine::render::DrawState state;
-  if (scene) {
-    state.pressed = pointer_.pressed_button(*scene);
-  }
-  sdl_->scene_renderer->draw(scene, state);
-  drawn_overlay_ = overlay_->draw(*sdl_->scene_renderer);
-  draw_sheet(share_sheet_, engine(), *sdl_->scene_renderer);
-  draw_sheet(download_sheet_, engine(), *sdl_->scene_renderer);
+  layers_->draw(*sdl_->scene_renderer);
   SDL_RenderPresent(sdl_->renderer.get());
   ++pictures_;
   // What the page and its benchmarks read: the pictures drawn and the time spent drawing them.
@@ -405,7 +288,8 @@ void WebHost::draw() {
       {
         Module.addon.pictures = $0;
         Module.addon.drawMs = (Module.addon.drawMs || 0) + $1;
-        if (Module.addon.onPicture) Module.addon.onPicture($0);
+        if (Module.addon.onPicture)
+          Module.addon.onPicture($0);
       },
       static_cast<double>(pictures_), emscripten_get_now() - started);
   redraw_ = false;

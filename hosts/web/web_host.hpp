@@ -17,10 +17,11 @@
 #include "hosts/core/app_run.hpp"
 #include "hosts/core/records.hpp"
 #include "hosts/desktop/desktop_device.hpp"
-#include "hosts/desktop/frame_pacer.hpp"
-#include "hosts/desktop/overlays.hpp"
-#include "hosts/desktop/pointer_input.hpp"
-#include "hosts/desktop/share_sheet.hpp"
+#include "hosts/sdl/frame_pacer.hpp"
+#include "hosts/sdl/input_layers.hpp"
+#include "hosts/sdl/overlays.hpp"
+#include "hosts/sdl/pointer_input.hpp"
+#include "hosts/sdl/share_sheet.hpp"
 #include "hosts/web/download_sheet.hpp"
 #include "hosts/web/web_executor.hpp"
 
@@ -63,17 +64,13 @@ class WebHost {
   std::uint64_t frames() const { return frames_; }
   std::uint64_t pictures() const { return pictures_; }
 
-  enum class PointerStep { Press, Move, Release };
-
  private:
   struct Sdl;
 
   engine::Ticks clock_now() const;
   desktop::FramePacer::State pacer_state();
   void handle(const SDL_Event& event);
-  void pointer(PointerStep step, engine::Vec2 point);
-  bool pointer_held() const;
-  engine::Vec2 to_target(float x, float y) const;
+  desktop::WindowGeometry window_geometry() const;
   engine::render::Viewport viewport() const;
   void run_frame(engine::Ticks now, const desktop::FramePacer::State& state);
   void draw();
@@ -96,17 +93,16 @@ class WebHost {
   std::unique_ptr<hosts::AppRun> run_;
   std::unique_ptr<desktop::Overlay> overlay_;
   std::optional<engine::Ticks> overlay_redraw_at_;
-  desktop::OverlayPicture drawn_overlay_;
   desktop::FramePacer pacer_;
   desktop::PointerInput pointer_;
   desktop::ShareSheet share_sheet_;
   DownloadSheet download_sheet_;
+  std::unique_ptr<desktop::SdlLayers> layers_;  // over the overlay and the sheets above
   engine::FrameInput next_input_;
   bool input_pending_ = false;
   bool redraw_ = true;
   bool paused_ = false;
   int timer_ = 0;  // the browser's timeout that ends a pause, 0 when none
-  std::int64_t finger_ = -1;
   double start_ms_ = 0;
   std::uint64_t frames_ = 0;
   std::uint64_t pictures_ = 0;

@@ -49,14 +49,18 @@ Module.addon = Module.addon || {};
     };
   }
 
-  // Mounts the data folder and reads back what IndexedDB holds before the program runs.
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
+  // Mounts the data folder and reads back what IndexedDB holds before the program runs; as soon
+  // as the file system exists (preInit), so the reading overlaps the program's compiling.
+  var preInit = Module.preInit ? [].concat(Module.preInit) : [];
+  Module.preInit = preInit;
+  preInit.push(function () {
     FS.mkdir(dataFolder);
     FS.mount(IDBFS, {}, dataFolder);
     watchRenames();
     addDependency('addon-data');
+    performance.mark('app data folder reading');
     FS.syncfs(true, function (error) {
+      performance.mark('app data folder read');
       if (error) {
         console.error('web: cannot read the private data folder back: ' + error);
       }

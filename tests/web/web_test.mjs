@@ -195,6 +195,53 @@ test('save_to_gallery_shares_the_picture_as_a_file_where_it_can_else_downloads_i
   });
 });
 
+test('a_rewarded_video_plays_to_its_end_pays_out_and_saves_the_chosen_skin', async () => {
+  await withApp({}, async (app) => {
+    await app.toHome();
+    for (const control of ['btnSkins', 'btnNextSkin1', 'btnNextSkin2', 'btnPreviewSkin3']) {
+      await app.tap(control, 10000);
+      if (await app.rect('advert_close')) {
+        await app.tap('advert_close', 10000);
+      }
+    }
+    await app.waitShown('s13');
+    const downloaded = app.page.waitForEvent('download', { timeout: 30000 });
+    await app.tap('btnWatchVideo');
+    await app.waitShown('advert_progress');
+    // The reward's amount is written by the app's own number formatting, which the browser
+    // build's standard library does without floating-point to_chars.
+    await app.waitLine(/onRewardedVideoFinished\. Reward: 10 coins$/, 20000);
+    const download = await downloaded;
+    assert.equal(download.suggestedFilename(), 'skin3.png');
+    await app.waitShown('s6');
+  });
+});
+
+test('links_open_in_a_new_tab_and_a_store_link_as_the_stores_web_page', async () => {
+  await withApp({}, async (app) => {
+    // The tab gets a stand-in page: the address is elsewhere.
+    await app.context.route((url) => !url.href.startsWith(server.url),
+                            (route) => route.fulfill({ status: 200, body: 'policy' }));
+    // Five stars in the rating dialog, then the store.
+    await app.tap('consent_accept', 30000);
+    await app.waitShown('rat', 30000);
+    await app.tap('button5');
+    const store = app.context.waitForEvent('page');
+    await app.tap('market');
+    const storeTab = await store;
+    await storeTab.waitForURL(/\/store\/apps\/details\?id=org\.addoncraft\.mcpe\.addons$/);
+    await app.waitLine(/CALL url market:\/\/details\?id=org\.addoncraft\.mcpe\.addons/);
+    await app.page.bringToFront();
+    await app.tap('btnRateLater');
+    await app.waitHidden('rat');
+    const policy = app.context.waitForEvent('page');
+    await app.tap('btnPolicy');
+    const tab = await policy;
+    await tab.waitForURL('https://addoncraft.example.org/privacy-policy.html');
+    await app.waitLine(/CALL url https:\/\/addoncraft\.example\.org\/privacy-policy\.html/);
+  });
+});
+
 test('share_uses_navigator_share_where_the_browser_has_it', async () => {
   const stub = () => {
     window.shared = [];

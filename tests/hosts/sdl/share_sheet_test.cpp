@@ -1,6 +1,6 @@
 // The desktop's share sheet: what it shows, what a tap on each part does, the clipboard's
 // answers, and that the drawn layer puts each control where the hit test finds it.
-#include "hosts/desktop/share_sheet.hpp"
+#include "hosts/sdl/share_sheet.hpp"
 
 #include <gtest/gtest.h>
 

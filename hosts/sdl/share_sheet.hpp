@@ -13,7 +13,7 @@
 #include "engine/core/elements.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/result.hpp"
-#include "hosts/desktop/picture.hpp"
+#include "hosts/sdl/picture.hpp"
 
 namespace engine {
 class Scene;

@@ -1,7 +1,7 @@
 // The desktop loop's pacing: frames run when something is due and for a few frames after, the
 // loop waits for events with no timeout otherwise, and never runs faster than the frame
 // interval (a hidden window's, slower, when hidden).
-#include "hosts/desktop/frame_pacer.hpp"
+#include "hosts/sdl/frame_pacer.hpp"
 
 #include <gtest/gtest.h>
 

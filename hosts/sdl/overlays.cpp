@@ -1,5 +1,5 @@
 // The desktop overlay's picture, hit testing, pointer routing and drawing.
-#include "hosts/desktop/overlays.hpp"
+#include "hosts/sdl/overlays.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/text_script.hpp"
-#include "hosts/desktop/sheet_texts.hpp"
+#include "hosts/sdl/pointer_input.hpp"
+#include "hosts/sdl/sheet_texts.hpp"
 
 namespace desktop {
 namespace {

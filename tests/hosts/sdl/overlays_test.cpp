@@ -1,7 +1,7 @@
 // The desktop's advert and consent screens: which control lies under a point for each of them,
 // the countdown texts, what the stand-ins have on screen as the overlay reads it, the pixels of
 // an interstitial, and taps and the back key that never reach the scene beneath.
-#include "hosts/desktop/overlays.hpp"
+#include "hosts/sdl/overlays.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/render/renderer.hpp"
-#include "hosts/desktop/input_layers.hpp"
-#include "hosts/desktop/outcome_sheet.hpp"
-#include "hosts/desktop/pointer_input.hpp"
-#include "hosts/desktop/share_sheet.hpp"
+#include "hosts/sdl/input_layers.hpp"
+#include "hosts/sdl/outcome_sheet.hpp"
+#include "hosts/sdl/pointer_input.hpp"
+#include "hosts/sdl/share_sheet.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
 #include "tests/sdk/frame_clock.hpp"
 
@@ -246,7 +246,7 @@ class OverlayOverScene : public ::testing::Test {
   engine::FrameInput input;
   desktop::ShareSheet share_sheet{nullptr};
   desktop::OutcomeSheet outcome_sheet{nullptr, nullptr};
-  desktop::DesktopLayers layers{f.engine(), pointer, input, overlay, share_sheet, outcome_sheet};
+  desktop::SdlLayers layers{f.engine(), pointer, input, overlay, share_sheet, outcome_sheet};
   Viewport vp{540, 960};
   std::vector<std::string> answers;
 };

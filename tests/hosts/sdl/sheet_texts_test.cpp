@@ -1,7 +1,7 @@
 // The desktop's sheets speak the phone's language: every word of the table in all five
 // languages, picked by the app's language rule, and every sheet in every language fits its
 // boxes with glyphs for all its letters.
-#include "hosts/desktop/sheet_texts.hpp"
+#include "hosts/sdl/sheet_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/render/renderer.hpp"
-#include "hosts/desktop/overlays.hpp"
-#include "hosts/desktop/share_sheet.hpp"
+#include "hosts/sdl/overlays.hpp"
+#include "hosts/sdl/share_sheet.hpp"
 #include "platform/services.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
 #include "tests/support/fake_device.hpp"

@@ -1,5 +1,5 @@
-// The desktop's layers: SDL's events translated, one routing loop, one drawing loop.
-#include "hosts/desktop/input_layers.hpp"
+// An SDL host's layers: SDL's events translated, one routing loop, one drawing loop.
+#include "hosts/sdl/input_layers.hpp"
 
 #include <SDL.h>
 
@@ -7,9 +7,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/render/keyboard_focus.hpp"
 #include "engine/render/renderer.hpp"
-#include "hosts/desktop/outcome_sheet.hpp"
-#include "hosts/desktop/pointer_input.hpp"
-#include "hosts/desktop/share_sheet.hpp"
+#include "hosts/sdl/pointer_input.hpp"
+#include "hosts/sdl/share_sheet.hpp"
 
 namespace desktop {
 
@@ -105,7 +104,7 @@ std::optional<engine::KeyPress> key_press(const SDL_Event& e) {
 // --- the layers ------------------------------------------------------------------------------
 
 // The app's scene: the primary pointer's taps and drags, the keyboard focus, the back key.
-class DesktopLayers::SceneLayer : public InputLayer {
+class SdlLayers::SceneLayer : public InputLayer {
  public:
   SceneLayer(engine::Engine& engine, PointerInput& pointer, engine::FrameInput& input,
              const bool& right_to_left)
@@ -156,7 +155,7 @@ class DesktopLayers::SceneLayer : public InputLayer {
 };
 
 // The SDKs' screens: the banner beside the scene, adverts and the consent dialog over it.
-class DesktopLayers::OverlayLayer : public InputLayer {
+class SdlLayers::OverlayLayer : public InputLayer {
  public:
   OverlayLayer(Overlay& overlay, OverlayPicture& drawn, const bool& right_to_left)
       : overlay_(overlay), drawn_(drawn), right_to_left_(right_to_left) {}
@@ -192,77 +191,23 @@ class DesktopLayers::OverlayLayer : public InputLayer {
   const bool& right_to_left_;
 };
 
-// A system sheet (the share chooser, an outcome): over everything while open.
-template <typename Sheet>
-class DesktopLayers::SheetLayer : public InputLayer {
- public:
-  SheetLayer(Sheet& sheet, engine::Engine& engine, const bool& right_to_left)
-      : sheet_(sheet), engine_(engine), right_to_left_(right_to_left) {}
-  bool covers(const Viewport&) const override { return sheet_.is_open(); }
-  bool takes_press(const Viewport&, engine::Vec2) const override { return sheet_.is_open(); }
-  bool held() const override { return sheet_.held(); }
-  void pointer(PointerStep step, const Viewport& viewport, engine::Vec2 point) override {
-    const engine::Vec2 canvas_point = viewport.to_canvas(point);
-    switch (step) {
-      case PointerStep::Press:
-        sheet_.press(canvas_point);
-        break;
-      case PointerStep::Move:
-        sheet_.move(canvas_point);
-        break;
-      case PointerStep::Release:
-        sheet_.release(canvas_point);
-        break;
-    }
-  }
-  void cancel() override { sheet_.cancel(); }
-  bool key(engine::KeyPress key, const Viewport&) override {
-    return sheet_.key(key, right_to_left_);
-  }
-  // The sheet over everything, its pressed control drawn pressed, its focus with its ring.
-  void draw(engine::render::Renderer& renderer, const engine::render::PixelRect*) override {
-    if (!sheet_.is_open()) {
-      return;
-    }
-    const auto picture = sheet_.picture();
-    engine::Scene layer(engine_, -1);  // never loaded: only drawn
-    add_to_layer(picture, layer);
-    engine::render::DrawState state;
-    const auto pressed = sheet_.pressed();
-    for (const auto& part : picture) {
-      if (pressed != decltype(pressed)::None && part.control == pressed) {
-        state.pressed = layer.find(part.name);
-        break;
-      }
-    }
-    focus_in_layer(picture, sheet_.focused(), layer);
-    renderer.draw_over(layer, state);
-  }
-
- private:
-  Sheet& sheet_;
-  engine::Engine& engine_;
-  const bool& right_to_left_;
-};
-
 // --- the list and the loop -------------------------------------------------------------------
 
-DesktopLayers::DesktopLayers(engine::Engine& engine, PointerInput& pointer,
-                             engine::FrameInput& next_input, Overlay& overlay,
-                             ShareSheet& share_sheet, OutcomeSheet& outcome_sheet)
+SdlLayers::SdlLayers(engine::Engine& engine, PointerInput& pointer, engine::FrameInput& next_input,
+                     Overlay& overlay, ShareSheet& share_sheet,
+                     std::unique_ptr<InputLayer> top_sheet)
     : engine_(engine),
       pointer_(pointer),
       next_input_(next_input),
       overlay_(overlay),
       share_sheet_(share_sheet),
-      outcome_sheet_(outcome_sheet),
       // The one place the order is written: top first.
-      layers_{std::make_unique<SheetLayer<OutcomeSheet>>(outcome_sheet_, engine_, right_to_left_),
+      layers_{std::move(top_sheet),
               std::make_unique<SheetLayer<ShareSheet>>(share_sheet_, engine_, right_to_left_),
               std::make_unique<OverlayLayer>(overlay_, drawn_overlay_, right_to_left_),
               std::make_unique<SceneLayer>(engine_, pointer_, next_input_, right_to_left_)} {}
 
-bool DesktopLayers::handle(const SDL_Event& event, const WindowGeometry& window) {
+bool SdlLayers::handle(const SDL_Event& event, const WindowGeometry& window) {
   if (const auto key = key_press(event)) {
     route(*key, window.viewport);
     return true;
@@ -276,7 +221,7 @@ bool DesktopLayers::handle(const SDL_Event& event, const WindowGeometry& window)
   return false;
 }
 
-void DesktopLayers::route(const PointerEvent& event, const Viewport& viewport) {
+void SdlLayers::route(const PointerEvent& event, const Viewport& viewport) {
   if (event.source == PointerSource::TouchScreen) {
     if (event.step == PointerStep::Press) {
       if (finger_ >= 0 || held()) {
@@ -293,7 +238,7 @@ void DesktopLayers::route(const PointerEvent& event, const Viewport& viewport) {
   }
 }
 
-void DesktopLayers::route_pointer(PointerStep step, const Viewport& viewport, engine::Vec2 point) {
+void SdlLayers::route_pointer(PointerStep step, const Viewport& viewport, engine::Vec2 point) {
   InputLayer* target = nullptr;
   for (const auto& layer : layers_) {
     const bool wants =
@@ -316,7 +261,7 @@ void DesktopLayers::route_pointer(PointerStep step, const Viewport& viewport, en
   }
 }
 
-void DesktopLayers::route(engine::KeyPress key, const Viewport& viewport) {
+void SdlLayers::route(engine::KeyPress key, const Viewport& viewport) {
   for (const auto& layer : layers_) {
     if (layer->key(key, viewport)) {
       return;
@@ -324,7 +269,7 @@ void DesktopLayers::route(engine::KeyPress key, const Viewport& viewport) {
   }
 }
 
-bool DesktopLayers::held() const {
+bool SdlLayers::held() const {
   for (const auto& layer : layers_) {
     if (layer->held()) {
       return true;
@@ -333,15 +278,14 @@ bool DesktopLayers::held() const {
   return false;
 }
 
-void DesktopLayers::cancel() {
+void SdlLayers::cancel() {
   for (const auto& layer : layers_) {
     layer->cancel();
   }
   finger_ = -1;
 }
 
-void DesktopLayers::draw(engine::render::Renderer& renderer,
-                         const engine::render::PixelRect* region) {
+void SdlLayers::draw(engine::render::Renderer& renderer, const engine::render::PixelRect* region) {
   for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
     (*it)->draw(renderer, region);
   }

@@ -1,6 +1,6 @@
 // Mouse and touch as the primary pointer: taps, drags with y-up deltas, cancelled presses, and
 // objects that a scene load freed.
-#include "hosts/desktop/pointer_input.hpp"
+#include "hosts/sdl/pointer_input.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The desktop's outcome sheets: their words in each language, what each button does, and the
 // sheets drawn (saved as pictures, checked by their pixels): the outcome's colour band, the
 // buttons where the hit test finds them, the title's glyphs.
-#include "hosts/desktop/outcome_sheet.hpp"
+#include "hosts/sdl/outcome_sheet.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/text_layout.hpp"
 #include "engine/render/text_script.hpp"
-#include "hosts/desktop/sheet_texts.hpp"
+#include "hosts/sdl/sheet_texts.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // The share sheet's picture, hit testing and answers; SDL only for the clipboard.
-#include "hosts/desktop/share_sheet.hpp"
+#include "hosts/sdl/share_sheet.hpp"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/screen_object.hpp"
 #include "engine/render/layout.hpp"
-#include "hosts/desktop/sheet_texts.hpp"
+#include "hosts/sdl/sheet_texts.hpp"
 
 namespace desktop {
 namespace {

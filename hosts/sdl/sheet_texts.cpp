@@ -1,5 +1,5 @@
 // The sheets' words in English, Russian, Spanish, Portuguese and Arabic.
-#include "hosts/desktop/sheet_texts.hpp"
+#include "hosts/sdl/sheet_texts.hpp"
 
 #include <array>
 #include <stdexcept>

@@ -15,7 +15,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/layout.hpp"
-#include "hosts/desktop/picture.hpp"
+#include "hosts/sdl/picture.hpp"
 #include "sdk/ads/advertising_stand_in.hpp"
 #include "sdk/consent/consent_stand_in.hpp"
 

@@ -1,5 +1,5 @@
 // What the desktop draws over what, and who takes the pointer and the keys: one list of layers,
-// top first (the outcome sheet, the share sheet, the SDKs' overlay, the scene), drawn bottom
+// top first (the host's own sheet, the share sheet, the SDKs' overlay, the scene), drawn bottom
 // first and offered every event top first, as Dear ImGui's SDL backend translates SDL's events
 // (a mouse, or a finger on a touch screen) and its core gives each to the top window that wants
 // it. A press goes to the top layer that wants it at that point; its moves and its release go
@@ -14,8 +14,11 @@
 
 #include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/render/layout.hpp"
-#include "hosts/desktop/overlays.hpp"
+#include "engine/render/renderer.hpp"
+#include "hosts/sdl/overlays.hpp"
+#include "hosts/sdl/picture.hpp"
 
 union SDL_Event;
 
@@ -29,7 +32,6 @@ struct PixelRect;
 
 namespace desktop {
 
-class OutcomeSheet;
 class PointerInput;
 class ShareSheet;
 
@@ -83,12 +85,73 @@ class InputLayer {
                     const engine::render::PixelRect* region) = 0;
 };
 
-// The desktop's layers over a running app, and the one loop that routes to them.
-class DesktopLayers {
+// A system sheet (the share chooser, an outcome, a download): over everything while open.
+template <typename Sheet>
+class SheetLayer : public InputLayer {
+ public:
+  SheetLayer(Sheet& sheet, engine::Engine& engine, const bool& right_to_left)
+      : sheet_(sheet), engine_(engine), right_to_left_(right_to_left) {}
+  bool covers(const engine::render::Viewport&) const override { return sheet_.is_open(); }
+  bool takes_press(const engine::render::Viewport&, engine::Vec2) const override {
+    return sheet_.is_open();
+  }
+  bool held() const override { return sheet_.held(); }
+  void pointer(PointerStep step, const engine::render::Viewport& viewport,
+               engine::Vec2 point) override {
+    const engine::Vec2 canvas_point = viewport.to_canvas(point);
+    switch (step) {
+      case PointerStep::Press:
+        sheet_.press(canvas_point);
+        break;
+      case PointerStep::Move:
+        sheet_.move(canvas_point);
+        break;
+      case PointerStep::Release:
+        sheet_.release(canvas_point);
+        break;
+    }
+  }
+  void cancel() override { sheet_.cancel(); }
+  bool key(engine::KeyPress key, const engine::render::Viewport&) override {
+    return sheet_.key(key, right_to_left_);
+  }
+  // The sheet over everything, its pressed control drawn pressed, its focus with its ring.
+  void draw(engine::render::Renderer& renderer, const engine::render::PixelRect*) override {
+    if (!sheet_.is_open()) {
+      return;
+    }
+    const auto picture = sheet_.picture();
+    engine::Scene layer(engine_, -1);  // never loaded: only drawn
+    add_to_layer(picture, layer);
+    engine::render::DrawState state;
+    const auto pressed = sheet_.pressed();
+    for (const auto& part : picture) {
+      if (pressed != decltype(pressed)::None && part.control == pressed) {
+        state.pressed = layer.find(part.name);
+        break;
+      }
+    }
+    focus_in_layer(picture, sheet_.focused(), layer);
+    renderer.draw_over(layer, state);
+  }
+
+ private:
+  Sheet& sheet_;
+  engine::Engine& engine_;
+  const bool& right_to_left_;
+};
+
+// An SDL host's layers over a running app, and the one loop that routes to them: top first,
+// the host's own sheet (the desktop's outcome sheet, the browser's download sheet), the share
+// sheet, the SDKs' overlay, the scene.
+class SdlLayers {
  public:
   // `next_input` is the engine's input for the next frame, which the scene's layer fills.
-  DesktopLayers(engine::Engine& engine, PointerInput& pointer, engine::FrameInput& next_input,
-                Overlay& overlay, ShareSheet& share_sheet, OutcomeSheet& outcome_sheet);
+  template <typename TopSheet>
+  SdlLayers(engine::Engine& engine, PointerInput& pointer, engine::FrameInput& next_input,
+            Overlay& overlay, ShareSheet& share_sheet, TopSheet& top_sheet)
+      : SdlLayers(engine, pointer, next_input, overlay, share_sheet,
+                  std::make_unique<SheetLayer<TopSheet>>(top_sheet, engine, right_to_left_)) {}
 
   // Rows and the focus order run right to left (the phone's language reads so).
   void set_right_to_left(bool right_to_left) { right_to_left_ = right_to_left; }
@@ -109,8 +172,9 @@ class DesktopLayers {
  private:
   class SceneLayer;
   class OverlayLayer;
-  template <typename Sheet>
-  class SheetLayer;
+
+  SdlLayers(engine::Engine& engine, PointerInput& pointer, engine::FrameInput& next_input,
+            Overlay& overlay, ShareSheet& share_sheet, std::unique_ptr<InputLayer> top_sheet);
 
   void route_pointer(PointerStep step, const engine::render::Viewport& viewport,
                      engine::Vec2 point);
@@ -120,7 +184,6 @@ class DesktopLayers {
   engine::FrameInput& next_input_;
   Overlay& overlay_;
   ShareSheet& share_sheet_;
-  OutcomeSheet& outcome_sheet_;
   bool right_to_left_ = false;
   OverlayPicture drawn_overlay_;
   std::int64_t finger_ = -1;  // the finger that is the primary pointer, -1 when none is down

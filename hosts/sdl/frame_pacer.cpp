@@ -1,5 +1,5 @@
 // The desktop loop's frame timing.
-#include "hosts/desktop/frame_pacer.hpp"
+#include "hosts/sdl/frame_pacer.hpp"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Pointer gestures for the desktop host.
-#include "hosts/desktop/pointer_input.hpp"
+#include "hosts/sdl/pointer_input.hpp"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The desktop's layers: SDL's own events (a mouse, a finger, the keys) sent through the routing
 // the desktop host uses reach the top layer that wants them, for every layer: the outcome sheet,
 // the share sheet, the overlay and the scene. A finger works wherever the mouse does.
-#include "hosts/desktop/input_layers.hpp"
+#include "hosts/sdl/input_layers.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/scene.hpp"
-#include "hosts/desktop/outcome_sheet.hpp"
-#include "hosts/desktop/pointer_input.hpp"
-#include "hosts/desktop/share_sheet.hpp"
+#include "hosts/sdl/outcome_sheet.hpp"
+#include "hosts/sdl/pointer_input.hpp"
+#include "hosts/sdl/share_sheet.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
 #include "tests/sdk/frame_clock.hpp"
 #include "tests/support/tapped.hpp"
@@ -29,9 +29,9 @@ constexpr int kAllKinds =
 
 enum class Source { Mouse, Finger };
 
-class DesktopLayersTest : public ::testing::Test {
+class SdlLayersTest : public ::testing::Test {
  protected:
-  DesktopLayersTest() {
+  SdlLayersTest() {
     const auto answer = [this](const std::string& a) { answers.push_back(a); };
     overlay.on_answer = answer;
     share_sheet.on_answer = answer;
@@ -121,7 +121,7 @@ class DesktopLayersTest : public ::testing::Test {
   desktop::ShareSheet share_sheet{[](const std::string&) { return engine::Result<void>{}; }};
   desktop::OutcomeSheet outcome_sheet{[](const std::string&) { return engine::Result<void>{}; },
                                       nullptr};
-  desktop::DesktopLayers layers{f.engine(), pointer, input, overlay, share_sheet, outcome_sheet};
+  desktop::SdlLayers layers{f.engine(), pointer, input, overlay, share_sheet, outcome_sheet};
   desktop::WindowGeometry window;
   std::vector<std::string> answers;
 };
@@ -132,7 +132,7 @@ Vec2 centre_of(const auto& picture, const char* name) {
   return part ? part->centre : Vec2{};
 }
 
-TEST_F(DesktopLayersTest, a_tap_on_close_closes_each_sheet_with_a_finger_as_with_the_mouse) {
+TEST_F(SdlLayersTest, a_tap_on_close_closes_each_sheet_with_a_finger_as_with_the_mouse) {
   for (const Source source : {Source::Mouse, Source::Finger}) {
     SCOPED_TRACE(source == Source::Mouse ? "mouse" : "finger");
     share_sheet.open("market://details?id=org.example", "Share");
@@ -151,7 +151,7 @@ TEST_F(DesktopLayersTest, a_tap_on_close_closes_each_sheet_with_a_finger_as_with
   EXPECT_TRUE(scene_taps().empty()) << "nothing reached the scene under the sheets";
 }
 
-TEST_F(DesktopLayersTest, the_overlay_and_the_scene_answer_a_finger_as_the_mouse) {
+TEST_F(SdlLayersTest, the_overlay_and_the_scene_answer_a_finger_as_the_mouse) {
   for (const Source source : {Source::Mouse, Source::Finger}) {
     SCOPED_TRACE(source == Source::Mouse ? "mouse" : "finger");
     answers.clear();
@@ -169,7 +169,7 @@ TEST_F(DesktopLayersTest, the_overlay_and_the_scene_answer_a_finger_as_the_mouse
   }
 }
 
-TEST_F(DesktopLayersTest,
+TEST_F(SdlLayersTest,
        a_second_finger_is_not_the_pointer_and_a_finger_is_taken_beside_a_held_press) {
   share_sheet.open("market://details?id=org.example", "Share");
   const Vec2 close = centre_of(share_sheet.picture(), "shareClose");
@@ -185,7 +185,7 @@ TEST_F(DesktopLayersTest,
   EXPECT_FALSE(layers.held());
 }
 
-TEST_F(DesktopLayersTest, the_keys_go_to_the_top_layer_shown) {
+TEST_F(SdlLayersTest, the_keys_go_to_the_top_layer_shown) {
   // The scene: Tab in reading order, Enter taps the focused button.
   key(SDLK_TAB);
   EXPECT_EQ(f.scene().focus(), &f.get("left"));
@@ -239,7 +239,7 @@ TEST_F(DesktopLayersTest, the_keys_go_to_the_top_layer_shown) {
   EXPECT_TRUE(input.back_key_down);
 }
 
-TEST_F(DesktopLayersTest, a_right_to_left_language_reads_each_row_from_the_right) {
+TEST_F(SdlLayersTest, a_right_to_left_language_reads_each_row_from_the_right) {
   layers.set_right_to_left(true);
   key(SDLK_TAB);
   EXPECT_EQ(f.scene().focus(), &f.get("right"));

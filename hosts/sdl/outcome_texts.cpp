@@ -1,13 +1,13 @@
 // The outcome sheets' words. Pack names, versions, file names and the technical detail of a
 // refusal (an entry's name, a line and column) are shown as they are, in every language, each
 // isolated (U+2068 ... U+2069) so that its letters cannot turn the sentence around it.
-#include "hosts/desktop/outcome_texts.hpp"
+#include "hosts/sdl/outcome_texts.hpp"
 
 #include <algorithm>
 #include <array>
 #include <map>
 
-#include "hosts/desktop/sheet_texts.hpp"
+#include "hosts/sdl/sheet_texts.hpp"
 
 namespace desktop {
 namespace {

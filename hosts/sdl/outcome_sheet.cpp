@@ -1,5 +1,5 @@
 // The outcome sheets' pictures, hit testing and answers.
-#include "hosts/desktop/outcome_sheet.hpp"
+#include "hosts/sdl/outcome_sheet.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,7 +9,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/core/screen_object.hpp"
-#include "hosts/desktop/sheet_texts.hpp"
+#include "hosts/sdl/sheet_texts.hpp"
 
 namespace desktop {
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/core/math.hpp"
 #include "engine/core/result.hpp"
 #include "hosts/core/game_folder.hpp"
-#include "hosts/desktop/outcome_texts.hpp"
-#include "hosts/desktop/picture.hpp"
+#include "hosts/sdl/outcome_texts.hpp"
+#include "hosts/sdl/picture.hpp"
 
 namespace engine {
 class Scene;
