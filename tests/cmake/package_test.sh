@@ -39,7 +39,7 @@ cmp "$first" "$second" || { echo "two builds of one commit gave different packag
 lintian --info --pedantic --display-level ">=pedantic" "$first" 2>&1 |
   grep -vx 'running with root privileges is not recommended!' |
   grep -v '^I: [a-z0-9.+-]*: spelling-error-in-binary ' |
-  grep -v '^N: ' >"$work/lintian.out" || true
+  grep -v '^N:' >"$work/lintian.out" || true
 if [ -s "$work/lintian.out" ]; then
   cat "$work/lintian.out"
   echo "lintian has something to say about the package"
