@@ -28,14 +28,7 @@ done
 sleep 1
 close_app
 SCRIPT
-set +e
-in_display "$work/run.sh"
-code=$?
-set -e
-cat "$work/run.out"
-if [ "$code" -ne 0 ]; then
-  echo "the run failed with $code"; exit 1
-fi
+run_in_display "$work/run.sh" "$work/run.out"
 grep -q 'CALL share' "$work/run.out" || { echo "the click on Share opened no share sheet"; exit 1; }
 pictures=$(sed -n 's/.*INFO desktop: closing after [0-9]* frames, \([0-9]*\) pictures.*/\1/p' "$work/run.out")
 if [ -z "$pictures" ] || [ "$pictures" -lt 20 ]; then

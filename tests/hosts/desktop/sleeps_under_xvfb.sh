@@ -47,14 +47,7 @@ xdotool windowmap --sync "\$window"
 sleep 2
 close_app
 SCRIPT
-set +e
-in_display "$work/run.sh"
-code=$?
-set -e
-cat "$work/run.out"
-if [ "$code" -ne 0 ]; then
-  echo "the run failed with $code"; exit 1
-fi
+run_in_display "$work/run.sh" "$work/run.out"
 hidden=$(sed -n 's/.*INFO desktop: window hidden after \([0-9]*\) pictures.*/\1/p' "$work/run.out")
 shown=$(sed -n 's/.*INFO desktop: window shown after \([0-9]*\) pictures.*/\1/p' "$work/run.out")
 closing=$(sed -n 's/.*INFO desktop: closing after [0-9]* frames, \([0-9]*\) pictures.*/\1/p' "$work/run.out")

@@ -8,6 +8,8 @@
 #   wait_for TEXT OUT      waits up to a minute for TEXT (a grep pattern) in OUT;
 #   app_window             prints the app's window, once it has one;
 #   close_app              closes the app as its window's close button would, waits for its end.
+# `run_in_display SCRIPT OUT` runs a script so, then shows the app's output OUT, and ends the test
+# when the script failed.
 binary=$1
 suppressions=$2
 work=$(mktemp -d)
@@ -41,4 +43,13 @@ in_display() {
   timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" \
     bash -c "$(declare -p binary; declare -f start_app wait_for app_window close_app)
 source \"\$0\"" "$1"
+}
+run_in_display() {
+  local code=0
+  in_display "$1" || code=$?
+  cat "$2"
+  if [ "$code" -ne 0 ]; then
+    echo "the run failed with $code"
+    exit 1
+  fi
 }
