@@ -21,6 +21,7 @@
 #include "hosts/core/records.hpp"
 #include "hosts/desktop/install_outcomes.hpp"
 #include "hosts/desktop/services.hpp"
+#include "hosts/sdl/sdl_screen.hpp"
 #include "platform/services.hpp"
 
 namespace desktop {
@@ -63,22 +64,7 @@ void wake_loop() {
   SDL_PushEvent(&wake);  // fails only when SDL is not running, when nobody waits either
 }
 
-// SDL's video subsystem, the window and its renderer, released in reverse order.
-struct DesktopHost::Sdl {
-  bool video = false;
-  engine::render::WindowPtr window;
-  engine::render::RendererPtr renderer;
-  std::unique_ptr<engine::render::Renderer> scene_renderer;
-
-  ~Sdl() {
-    scene_renderer.reset();
-    renderer.reset();
-    window.reset();
-    if (video) {
-      SDL_Quit();  // also closes its D-Bus connection, which SDL_QuitSubSystem keeps
-    }
-  }
-};
+struct DesktopHost::Sdl : SdlScreen {};
 
 DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::string language,
                          std::ostream& out)
@@ -101,11 +87,7 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
 
   // Before any window exists: SDL_OpenURL and the Android back key need these set early.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    throw std::runtime_error(std::string("cannot start SDL video (is there a display?): ") +
-                             SDL_GetError());
-  }
-  sdl_->video = true;
+  sdl_->start_video("cannot start SDL video (is there a display?): ");
   // A software renderer draws into the window's surface. On X11 SDL would hand that surface on
   // through an OpenGL texture, which a machine without a GPU copies and draws whole in software
   // at every picture; given to the X server as it is (shared memory), only the rectangles
@@ -308,10 +290,7 @@ void DesktopHost::draw() {
   ++pictures_;
   redraw_ = false;
   changed_inside_.clear();
-  overlay_redraw_at_.reset();
-  if (changes_with_time(overlay_->state(viewport()))) {
-    overlay_redraw_at_ = clock_now() + kTimedRedrawInterval;
-  }
+  overlay_redraw_at_ = timed_redraw_at(overlay_->state(viewport()), clock_now());
 }
 
 int DesktopHost::run() {
@@ -322,9 +301,8 @@ int DesktopHost::run() {
     if (!hidden_) {
       if (wants_picture()) {
         wait = 0;
-      } else if (overlay_redraw_at_) {
-        const engine::Ticks until = std::max(*overlay_redraw_at_ - clock_now(), engine::Ticks{0});
-        wait = wait ? std::min(*wait, until) : until;
+      } else {
+        wait = wait_with_timed_redraw(wait, overlay_redraw_at_, clock_now());
       }
     }
     // Asleep until an event, the next thing due, or a wake-up from another thread.

@@ -20,6 +20,51 @@ std::optional<std::string> plain_file_name(const std::string& name) {
   return std::nullopt;
 }
 
+// A command on one file of this run's packaged assets folder, the file named by its one
+// argument: `change` is given the file's path and its name.
+template <Verdict (*change)(const fs::path& path, const std::string& file)>
+Command asset_command(std::string_view name, std::string_view usage, std::string_view help) {
+  return {.name = name,
+          .group = CommandGroup::Files,
+          .usage = usage,
+          .help = help,
+          .min_args = 1,
+          .max_args = 1,
+          .check = [](const HeadlessHost&, const Args& a) { return plain_file_name(a[0]); },
+          .run = [](HeadlessHost& h,
+                    const Args& a) { return change(fs::path(h.assets_folder()) / a[0], a[0]); }};
+}
+
+Verdict remove_asset(const fs::path& path, const std::string& file) {
+  std::error_code ec;
+  if (!fs::remove_all(path, ec) || ec) {
+    return Verdict::fail("no packaged file " + file + " to remove" +
+                         (ec ? ": " + ec.message() : ""));
+  }
+  return Verdict::pass();
+}
+
+Verdict corrupt_asset(const fs::path& path, const std::string& file) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  if (ec || !fs::create_directory(path, ec) || ec) {
+    return Verdict::fail("cannot make " + file + " unreadable" + (ec ? ": " + ec.message() : ""));
+  }
+  return Verdict::pass();
+}
+
+Verdict cut_asset(const fs::path& path, const std::string& file) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (!ec) {
+    fs::resize_file(path, size / 2, ec);
+  }
+  if (ec) {
+    return Verdict::fail("cannot cut " + file + ": " + ec.message());
+  }
+  return Verdict::pass();
+}
+
 // ALBUM/FILE: one separator, both sides non-empty.
 std::optional<std::string> album_and_file(const std::string& word) {
   const auto slash = word.find('/');
@@ -113,65 +158,19 @@ void add_gallery_commands(FlowRunner& runner) {
                     h.gallery().set_permission_granted(a[0] == "granted");
                     return Verdict::pass();
                   }});
-  runner.add({.name = "remove-asset",
-              .group = CommandGroup::Files,
-              .usage = "remove-asset FILE",
-              .help = "deletes a packaged file in this run's packaged assets folder",
-              .min_args = 1,
-              .max_args = 1,
-              .check = [](const HeadlessHost&, const Args& a) { return plain_file_name(a[0]); },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    const fs::path path = fs::path(h.assets_folder()) / a[0];
-                    std::error_code ec;
-                    if (!fs::remove_all(path, ec) || ec) {
-                      return Verdict::fail("no packaged file " + a[0] + " to remove" +
-                                           (ec ? ": " + ec.message() : ""));
-                    }
-                    return Verdict::pass();
-                  }});
+  runner.add(
+      asset_command<remove_asset>("remove-asset", "remove-asset FILE",
+                                  "deletes a packaged file in this run's packaged assets folder"));
   // NOTE: an unreadable file is made by putting a folder in its place, not by taking away read
   // permission: tests often run as root, which reads any file whatever its mode, while opening a
   // folder as a file fails for everyone.
-  runner.add({.name = "corrupt-asset",
-              .group = CommandGroup::Files,
-              .usage = "corrupt-asset FILE",
-              .help = "makes a packaged file unreadable in this run's packaged assets folder",
-              .min_args = 1,
-              .max_args = 1,
-              .check = [](const HeadlessHost&, const Args& a) { return plain_file_name(a[0]); },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    const fs::path path = fs::path(h.assets_folder()) / a[0];
-                    std::error_code ec;
-                    fs::remove_all(path, ec);
-                    if (ec || !fs::create_directory(path, ec) || ec) {
-                      return Verdict::fail("cannot make " + a[0] + " unreadable" +
-                                           (ec ? ": " + ec.message() : ""));
-                    }
-                    return Verdict::pass();
-                  }});
-  runner.add({.name = "cut-asset",
-              .group = CommandGroup::Files,
-              .usage = "cut-asset FILE",
-              .help = "cuts a packaged file to half its length, as an interrupted download "
-                      "leaves it (an add-on so cut is a damaged archive)",
-              .min_args = 1,
-              .max_args = 1,
-              .check = [](const HeadlessHost&, const Args& a) { return plain_file_name(a[0]); },
-              .run =
-                  [](HeadlessHost& h, const Args& a) {
-                    const fs::path path = fs::path(h.assets_folder()) / a[0];
-                    std::error_code ec;
-                    const std::uintmax_t size = fs::file_size(path, ec);
-                    if (!ec) {
-                      fs::resize_file(path, size / 2, ec);
-                    }
-                    if (ec) {
-                      return Verdict::fail("cannot cut " + a[0] + ": " + ec.message());
-                    }
-                    return Verdict::pass();
-                  }});
+  runner.add(asset_command<corrupt_asset>(
+      "corrupt-asset", "corrupt-asset FILE",
+      "makes a packaged file unreadable in this run's packaged assets folder"));
+  runner.add(
+      asset_command<cut_asset>("cut-asset", "cut-asset FILE",
+                               "cuts a packaged file to half its length, as an interrupted "
+                               "download leaves it (an add-on so cut is a damaged archive)"));
 }
 
 }  // namespace headless

@@ -17,7 +17,6 @@ namespace {
 using engine::Color;
 
 constexpr float kWidth = kPictureCanvasWidth;
-constexpr float kHeight = kPictureCanvasHeight;
 // The title's band tells the outcome at a glance: green installed, grey already there, red
 // refused, amber where the person has something left to do.
 constexpr Color kInstalled = Color::rgb(0x1E, 0x8E, 0x3E);
@@ -108,14 +107,7 @@ OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
     return part;
   };
 
-  OutcomeSheetPart& dim = add("outcomeDim", {kWidth / 2.0f, kHeight / 2.0f}, {kWidth, kHeight});
-  dim.fill = sheet_colour::kDim;
-  dim.control = OutcomeControl::Dismiss;
-
-  OutcomeSheetPart& panel =
-      add("outcomePanel", {kWidth / 2.0f, kPanelHeight / 2.0f}, {kWidth, kPanelHeight});
-  panel.fill = sheet_colour::kPanel;
-  panel.control = OutcomeControl::Blocker;
+  add_sheet_backdrop(picture, "outcome", kPanelHeight, direction);
 
   OutcomeSheetPart& band = add("outcomeBand", {kWidth / 2.0f, top - 12.0f}, {kWidth, 24.0f});
   band.fill = band_colour(state.kind);
@@ -193,13 +185,7 @@ OutcomeSheetPicture outcome_sheet_picture(const OutcomeSheetState& state) {
 }
 
 void add_to_layer(const OutcomeSheetPicture& picture, engine::Scene& layer) {
-  for (const auto& part : picture) {
-    engine::ScreenObject& o = add_part(part, layer);
-    if (part.control != OutcomeControl::None && part.control != OutcomeControl::Blocker &&
-        part.control != OutcomeControl::Dismiss) {
-      o.add_button();
-    }
-  }
+  add_sheet_to_layer(picture, layer);
 }
 
 OutcomeSheet::OutcomeSheet(Clipboard clipboard, FolderOpener open_folder)

@@ -266,6 +266,23 @@ bool changes_with_time(const OverlayState& state) {
                                                          : state.advert->seconds_until_finished > 0;
 }
 
+std::optional<engine::Ticks> timed_redraw_at(const OverlayState& state, engine::Ticks now) {
+  if (!changes_with_time(state)) {
+    return std::nullopt;
+  }
+  return now + kTimedRedrawInterval;
+}
+
+std::optional<engine::Ticks> wait_with_timed_redraw(std::optional<engine::Ticks> wait,
+                                                    std::optional<engine::Ticks> redraw_at,
+                                                    engine::Ticks now) {
+  if (!redraw_at) {
+    return wait;
+  }
+  const engine::Ticks until = std::max(*redraw_at - now, engine::Ticks{0});
+  return wait ? std::min(*wait, until) : until;
+}
+
 // --- the overlay over a running app --------------------------------------------------------
 
 Overlay::Overlay(engine::Engine& engine, sdk::AdvertisingStandIn* ads, sdk::ConsentStandIn* consent)

@@ -83,6 +83,13 @@ bool covers_scene(const OverlayState& state);
 // A countdown or a progress bar is on screen, which the host redraws as time passes.
 bool changes_with_time(const OverlayState& state);
 inline constexpr engine::Ticks kTimedRedrawInterval = engine::kTicksPerSecond / 10;
+// After a picture drawn at `now`: when to draw the next one for the overlay's countdown or
+// progress bar; nothing when the overlay shows none.
+std::optional<engine::Ticks> timed_redraw_at(const OverlayState& state, engine::Ticks now);
+// A loop's wait for events at `now`, cut short to a timed redraw due at `redraw_at`.
+std::optional<engine::Ticks> wait_with_timed_redraw(std::optional<engine::Ticks> wait,
+                                                    std::optional<engine::Ticks> redraw_at,
+                                                    engine::Ticks now);
 
 // The overlay over a running app: reads the stand-ins, takes the pointer before the scene,
 // answers the stand-ins for the person, draws.

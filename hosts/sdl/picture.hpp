@@ -108,6 +108,43 @@ engine::ScreenObject& add_part(const PicturePart<Control>& part, engine::Scene& 
   return o;
 }
 
+// The first two parts of a sheet's picture (the share sheet, the outcome sheets): the dim over the
+// whole app, a tap on which dismisses the sheet, and the panel `panel_height` high on the canvas
+// bottom, which keeps its taps from the dim. They are named `prefix` + "Dim" and "Panel".
+template <typename Control>
+void add_sheet_backdrop(Picture<Control>& picture, const std::string& prefix, float panel_height,
+                        engine::TextDirection direction) {
+  PicturePart<Control>& dim = picture.emplace_back();
+  dim.name = prefix + "Dim";
+  dim.centre = {kPictureCanvasWidth / 2.0f, kPictureCanvasHeight / 2.0f};
+  dim.size = {kPictureCanvasWidth, kPictureCanvasHeight};
+  dim.fill = sheet_colour::kDim;
+  dim.direction = direction;
+  dim.control = Control::Dismiss;
+
+  PicturePart<Control>& panel = picture.emplace_back();
+  panel.name = prefix + "Panel";
+  panel.centre = {kPictureCanvasWidth / 2.0f, panel_height / 2.0f};
+  panel.size = {kPictureCanvasWidth, panel_height};
+  panel.fill = sheet_colour::kPanel;
+  panel.direction = direction;
+  panel.control = Control::Blocker;
+}
+
+// A sheet's picture (the share sheet, the outcome sheets) as root objects of `layer`: its controls
+// other than the blocker and the dim under the panel are buttons, which the renderer can draw
+// pressed.
+template <typename Control>
+void add_sheet_to_layer(const Picture<Control>& picture, engine::Scene& layer) {
+  for (const auto& part : picture) {
+    engine::ScreenObject& o = add_part(part, layer);
+    if (part.control != Control::None && part.control != Control::Blocker &&
+        part.control != Control::Dismiss) {
+      o.add_button();
+    }
+  }
+}
+
 // A press held on one control of a picture: what the pointer went down on, whether it is still
 // over it, and the control to act on when it is let go over that same control.
 template <class Control>

@@ -14,7 +14,6 @@ namespace desktop {
 namespace {
 
 using engine::Color;
-using engine::render::kCanvasHeight;
 using engine::render::kCanvasWidth;
 
 constexpr float kPanelHeight = 700.0f;
@@ -47,15 +46,7 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
     return part;
   };
 
-  ShareSheetPart& dim =
-      add("shareDim", {kCanvasWidth / 2.0f, kCanvasHeight / 2.0f}, {kCanvasWidth, kCanvasHeight});
-  dim.fill = sheet_colour::kDim;
-  dim.control = ShareSheetControl::Dismiss;
-
-  ShareSheetPart& panel =
-      add("sharePanel", {kCanvasWidth / 2.0f, kPanelHeight / 2.0f}, {kCanvasWidth, kPanelHeight});
-  panel.fill = sheet_colour::kPanel;
-  panel.control = ShareSheetControl::Blocker;
+  add_sheet_backdrop(picture, "share", kPanelHeight, sheet_direction(state.language));
 
   ShareSheetPart& title = add("shareTitle", {kCanvasWidth / 2.0f, top - 90.0f}, {inner, 90.0f});
   title.text = state.title;
@@ -105,13 +96,7 @@ ShareSheetPicture share_sheet_picture(const ShareSheetState& state) {
 }
 
 void add_to_layer(const ShareSheetPicture& picture, engine::Scene& layer) {
-  for (const auto& part : picture) {
-    engine::ScreenObject& o = add_part(part, layer);
-    if (part.control != ShareSheetControl::None && part.control != ShareSheetControl::Blocker &&
-        part.control != ShareSheetControl::Dismiss) {
-      o.add_button();
-    }
-  }
+  add_sheet_to_layer(picture, layer);
 }
 
 ShareSheet::ShareSheet(Clipboard clipboard) : clipboard_(std::move(clipboard)) {}

@@ -18,6 +18,7 @@
 #include "engine/render/sdl_handles.hpp"
 #include "hosts/core/reading_direction.hpp"
 #include "hosts/desktop/services.hpp"
+#include "hosts/sdl/sdl_screen.hpp"
 #include "hosts/sdl/web_page.hpp"
 #include "platform/services.hpp"
 #include "sdk/gallery/gallery_stand_in.hpp"
@@ -91,21 +92,7 @@ int wake_on_event(void* host, SDL_Event* /*event*/) {
   return 0;
 }
 
-struct WebHost::Sdl {
-  bool video = false;
-  engine::render::WindowPtr window;
-  engine::render::RendererPtr renderer;
-  std::unique_ptr<engine::render::Renderer> scene_renderer;
-
-  ~Sdl() {
-    scene_renderer.reset();
-    renderer.reset();
-    window.reset();
-    if (video) {
-      SDL_Quit();
-    }
-  }
-};
+struct WebHost::Sdl : desktop::SdlScreen {};
 
 WebHost::WebHost(WebSettings settings, std::ostream& out)
     : settings_(std::move(settings)),
@@ -122,10 +109,7 @@ WebHost::WebHost(WebSettings settings, std::ostream& out)
     throw std::runtime_error("scene " + std::to_string(settings_.first_scene) +
                              " is not registered");
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
-  }
-  sdl_->video = true;
+  sdl_->start_video("cannot start SDL video: ");
   // The canvas keeps the size the page's CSS gives it; its pixels are that size times
   // devicePixelRatio, drawn by the same software renderer as the headless host's screenshots.
   const auto [width, height] = canvas_pixels();
@@ -293,10 +277,7 @@ void WebHost::draw() {
       },
       static_cast<double>(pictures_), emscripten_get_now() - started);
   redraw_ = false;
-  overlay_redraw_at_.reset();
-  if (desktop::changes_with_time(overlay_->state(viewport()))) {
-    overlay_redraw_at_ = clock_now() + desktop::kTimedRedrawInterval;
-  }
+  overlay_redraw_at_ = desktop::timed_redraw_at(overlay_->state(viewport()), clock_now());
 }
 
 void WebHost::start() {
@@ -347,10 +328,7 @@ void WebHost::schedule() {
   }
   const engine::Ticks now = clock_now();
   std::optional<engine::Ticks> wait = pacer_.wait_before_frame(now, pacer_state());
-  if (overlay_redraw_at_) {
-    const engine::Ticks until = std::max(*overlay_redraw_at_ - now, engine::Ticks{0});
-    wait = wait ? std::min(*wait, until) : until;
-  }
+  wait = desktop::wait_with_timed_redraw(wait, overlay_redraw_at_, now);
   // Within the next animation frame anyway: keep them coming.
   constexpr engine::Ticks kFrame = engine::kTicksPerSecond / 60;
   if (wait && *wait <= kFrame) {

@@ -11,20 +11,15 @@ mkdir -p "$work/data"
 # "Accept all" (canvas 755,670 on a 540x960 window), then close the app.
 cat >"$work/first.sh" <<SCRIPT
 set -u
-"$binary" --scene 0 --language en --data "$work/data" --size 540x960 >"$work/first.out" 2>&1 &
-app=\$!
-for _ in \$(seq 1 120); do
-  grep -q 'onConsentFormOpened' "$work/first.out" 2>/dev/null && break
-  sleep 0.5
-done
-window=\$(xdotool search --sync --pid \$app | head -n 1)
+start_app "$work/first.out" --scene 0 --language en --data "$work/data" --size 540x960
+wait_for onConsentFormOpened "$work/first.out"
+window=\$(app_window)
 xdotool mousemove --window "\$window" 377 625 click 1
 for _ in \$(seq 1 40); do
   grep -q 'onConsentFormClosed' "$work/first.out" && break
   sleep 0.5
 done
-kill -TERM \$app  # SDL turns it into the window-close event
-wait \$app
+close_app
 SCRIPT
 in_display "$work/first.sh" ||
   { cat "$work/first.out"; echo "the first launch failed"; exit 1; }
@@ -38,16 +33,11 @@ grep -qx 'status=PERSONALIZED' "$work/data/shared_prefs/consent_manager.txt" ||
 # the app is given two more seconds to show one before its window is closed).
 cat >"$work/second.sh" <<SCRIPT
 set -u
-"$binary" --scene 0 --language en --data "$work/data" --size 540x960 >"$work/second.out" 2>&1 &
-app=\$!
-for _ in \$(seq 1 120); do
-  grep -q 'onConsentInfoUpdated' "$work/second.out" 2>/dev/null && break
-  sleep 0.5
-done
+start_app "$work/second.out" --scene 0 --language en --data "$work/data" --size 540x960
+wait_for onConsentInfoUpdated "$work/second.out"
 sleep 2
-window=\$(xdotool search --sync --pid \$app | head -n 1)
-kill -TERM \$app  # SDL turns it into the window-close event
-wait \$app
+app_window >/dev/null
+close_app
 SCRIPT
 set +e
 in_display "$work/second.sh"

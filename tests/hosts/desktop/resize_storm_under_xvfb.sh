@@ -11,15 +11,11 @@ mkdir -p "$work/data"
 
 cat >"$work/run.sh" <<SCRIPT
 set -u
-"$binary" --scene 2 --language ru --data "$work/data" --consent-zone none >"$work/run.out" 2>&1 &
-app=\$!
-for _ in \$(seq 1 120); do
-  grep -q 'onConsentInfoUpdated' "$work/run.out" 2>/dev/null && break
-  sleep 0.5
-done
+start_app "$work/run.out" --scene 2 --language ru --data "$work/data" --consent-zone none
+wait_for onConsentInfoUpdated "$work/run.out"
 # The home screen comes 13.5 s after the consent answer.
 sleep 15
-window=\$(xdotool search --sync --pid \$app | head -n 1)
+window=\$(app_window)
 # Share sits at (735, 1445) of the 1080 x 1920 canvas, half that in the 540 x 960 window.
 xdotool mousemove --window "\$window" 367 722 click 1
 sleep 1
@@ -30,17 +26,9 @@ for size in 600x1000 700x1100 480x900 800x1280 520x700 640x1136 720x1280 400x800
   sleep 0.25
 done
 sleep 1
-kill -TERM \$app  # SDL turns it into the window-close event
-wait \$app
+close_app
 SCRIPT
-set +e
-in_display "$work/run.sh"
-code=$?
-set -e
-cat "$work/run.out"
-if [ "$code" -ne 0 ]; then
-  echo "the run failed with $code"; exit 1
-fi
+run_in_display "$work/run.sh" "$work/run.out"
 grep -q 'CALL share' "$work/run.out" || { echo "the click on Share opened no share sheet"; exit 1; }
 pictures=$(sed -n 's/.*INFO desktop: closing after [0-9]* frames, \([0-9]*\) pictures.*/\1/p' "$work/run.out")
 if [ -z "$pictures" ] || [ "$pictures" -lt 20 ]; then

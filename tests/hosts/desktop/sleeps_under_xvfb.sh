@@ -13,15 +13,13 @@ mkdir -p "$work/data"
 mkdir -p "$work/smoke_assets" "$work/smoke_data"
 cat >"$work/idle.sh" <<SCRIPT
 set -u
-"$binary" --scene 90 --assets "$work/smoke_assets" --data "$work/smoke_data" >"$work/idle.out" 2>&1 &
-app=\$!
+start_app "$work/idle.out" --scene 90 --assets "$work/smoke_assets" --data "$work/smoke_data"
 sleep 3
 before=\$(awk '/^voluntary_ctxt_switches/ {print \$2}' /proc/\$app/task/\$app/status)
 sleep 3
 after=\$(awk '/^voluntary_ctxt_switches/ {print \$2}' /proc/\$app/task/\$app/status)
 echo "\$((after - before))" >"$work/idle.wakeups"
-kill -TERM \$app
-wait \$app
+close_app
 SCRIPT
 set +e
 in_display "$work/idle.sh"
@@ -38,30 +36,18 @@ echo "desktop sleeps while idle: ok ($wakeups wake-ups in 3 s)"
 
 cat >"$work/run.sh" <<SCRIPT
 set -u
-"$binary" --scene 0 --language en --data "$work/data" --consent-zone none >"$work/run.out" 2>&1 &
-app=\$!
+start_app "$work/run.out" --scene 0 --language en --data "$work/data" --consent-zone none
 # "Loading..." starts counting once the consent information arrived, ten seconds in.
-for _ in \$(seq 1 120); do
-  grep -q 'onConsentInfoUpdated' "$work/run.out" 2>/dev/null && break
-  sleep 0.5
-done
+wait_for onConsentInfoUpdated "$work/run.out"
 sleep 1.5
-window=\$(xdotool search --sync --pid \$app | head -n 1)
+window=\$(app_window)
 xdotool windowunmap --sync "\$window"
 sleep 3
 xdotool windowmap --sync "\$window"
 sleep 2
-kill -TERM \$app  # SDL turns it into the window-close event
-wait \$app
+close_app
 SCRIPT
-set +e
-in_display "$work/run.sh"
-code=$?
-set -e
-cat "$work/run.out"
-if [ "$code" -ne 0 ]; then
-  echo "the run failed with $code"; exit 1
-fi
+run_in_display "$work/run.sh" "$work/run.out"
 hidden=$(sed -n 's/.*INFO desktop: window hidden after \([0-9]*\) pictures.*/\1/p' "$work/run.out")
 shown=$(sed -n 's/.*INFO desktop: window shown after \([0-9]*\) pictures.*/\1/p' "$work/run.out")
 closing=$(sed -n 's/.*INFO desktop: closing after [0-9]* frames, \([0-9]*\) pictures.*/\1/p' "$work/run.out")

@@ -14,7 +14,7 @@
 #include "hosts/sdl/pointer_input.hpp"
 #include "hosts/sdl/share_sheet.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
-#include "tests/sdk/frame_clock.hpp"
+#include "tests/hosts/sdl/stand_ins_fixture.hpp"
 #include "tests/support/tapped.hpp"
 
 namespace {
@@ -23,20 +23,19 @@ using desktop::OutcomeControl;
 using desktop::ShareSheetControl;
 using engine::Vec2;
 
-const std::string kKey(48, 'a');
-constexpr int kAllKinds =
-    platform::kAdInterstitial | platform::kAdBanner | platform::kAdRewardedVideo;
+using testing_support::kAdKey;
+using testing_support::kAllAdKinds;
 
 enum class Source { Mouse, Finger };
 
-class SdlLayersTest : public ::testing::Test {
+class SdlLayersTest : public ::testing::Test, protected testing_support::StandInsOnClock {
  protected:
   SdlLayersTest() {
     const auto answer = [this](const std::string& a) { answers.push_back(a); };
     overlay.on_answer = answer;
     share_sheet.on_answer = answer;
     outcome_sheet.on_answer = answer;
-    ads.initialize(kKey, kAllKinds, true);  // caches an interstitial and a video
+    ads.initialize(kAdKey, kAllAdKinds, true);  // caches an interstitial and a video
     clock.run_for(0.6);
     // A window of 540 x 960 points on a display of two pixels a point.
     window.window_width = 540;
@@ -84,24 +83,7 @@ class SdlLayersTest : public ::testing::Test {
     EXPECT_TRUE(layers.handle(e, window));
   }
   std::vector<std::string> scene_taps() const { return testing_support::tapped(input); }
-  void show_consent_form() {
-    sdk::ConsentInfoAnswer answer;
-    answer.dialog = platform::ShouldShow::True;
-    answer.zone = platform::ConsentZone::GDPR;
-    consent.set_info_answer(answer);
-    consent.request_consent_info_update(kKey, nullptr);
-    clock.run_for(0.6);
-    form = consent.build_form(nullptr);
-    form->load();
-    clock.run_for(0.6);
-    form->show_as_dialog();
-    ASSERT_TRUE(consent.form_on_screen());
-  }
 
-  testing_support::FrameClock clock;
-  sdk::AdvertisingStandIn ads{clock.queue, clock.clock()};
-  sdk::ConsentStandIn consent{clock.queue, clock.clock()};
-  std::unique_ptr<platform::ConsentForm> form;
   // Two buttons side by side over a third, the lower one full width.
   render_test::SceneFixture f{[](engine::Scene& s) {
     const auto button = [&](const char* name, Vec2 at, Vec2 size) {

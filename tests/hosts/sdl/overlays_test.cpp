@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,7 +17,7 @@
 #include "hosts/sdl/pointer_input.hpp"
 #include "hosts/sdl/share_sheet.hpp"
 #include "tests/engine/render/scene_fixture.hpp"
-#include "tests/sdk/frame_clock.hpp"
+#include "tests/hosts/sdl/stand_ins_fixture.hpp"
 
 namespace {
 
@@ -27,9 +28,8 @@ using engine::render::Viewport;
 using Place = sdk::AdvertisingStandIn::BannerPlace;
 using C = OverlayControl;
 
-const std::string kKey(48, 'a');
-constexpr int kAllKinds =
-    platform::kAdInterstitial | platform::kAdBanner | platform::kAdRewardedVideo;
+using testing_support::kAdKey;
+using testing_support::kAllAdKinds;
 
 OverlayState with_banner(Place place, float top = engine::render::kCanvasHeight) {
   OverlayState s;
@@ -175,6 +175,30 @@ TEST(OverlayPicture, keeps_the_scene_out_and_redraws_only_while_something_counts
   }
 }
 
+TEST(OverlayPicture, times_the_next_redraw_only_while_something_counts) {
+  const engine::Ticks now = engine::seconds_to_ticks(5);
+  EXPECT_EQ(desktop::timed_redraw_at(with_interstitial(2), now),
+            now + desktop::kTimedRedrawInterval);
+  EXPECT_EQ(desktop::timed_redraw_at(with_interstitial(0), now), std::nullopt);
+
+  struct Case {
+    const char* what;
+    std::optional<engine::Ticks> wait, redraw_at, expected;
+  };
+  const Case cases[] = {
+      {"no redraw due: the wait as it was", 400, std::nullopt, 400},
+      {"no redraw, no timeout", std::nullopt, std::nullopt, std::nullopt},
+      {"a redraw before the wait ends", 400, now + 100, 100},
+      {"a redraw after the wait ends", 400, now + 900, 400},
+      {"a redraw where there was no timeout", std::nullopt, now + 100, 100},
+      {"a redraw overdue: at once", std::nullopt, now - 100, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(desktop::wait_with_timed_redraw(c.wait, c.redraw_at, now), c.expected);
+  }
+}
+
 TEST(OverlayPicture, has_glyphs_for_every_text_it_draws) {
   const std::string assets = ADDON_PACKAGE_DIR "/assets";
   for (const OverlayState& state :
@@ -190,30 +214,17 @@ TEST(OverlayPicture, has_glyphs_for_every_text_it_draws) {
 // The overlay over a scene whose one button fills the screen, with the real stand-ins on a
 // stepped clock, the pointer routed through the desktop's layers: whatever the overlay takes
 // must not tap that button.
-class OverlayOverScene : public ::testing::Test {
+class OverlayOverScene : public ::testing::Test, protected testing_support::StandInsOnClock {
  protected:
   OverlayOverScene() {
     overlay.on_answer = [this](const std::string& answer) { answers.push_back(answer); };
     ads.set_close_countdown(engine::seconds_to_ticks(3));
     ads.set_play_time(engine::seconds_to_ticks(8));
-    ads.initialize(kKey, kAllKinds, true);  // caches an interstitial and a video
+    ads.initialize(kAdKey, kAllAdKinds, true);  // caches an interstitial and a video
     clock.run_for(0.6);
   }
 
   void show_interstitial() { ASSERT_TRUE(ads.show(platform::ShowStyle::Interstitial)); }
-  void show_form() {
-    sdk::ConsentInfoAnswer answer;
-    answer.dialog = platform::ShouldShow::True;
-    answer.zone = platform::ConsentZone::GDPR;
-    consent.set_info_answer(answer);
-    consent.request_consent_info_update(kKey, nullptr);
-    clock.run_for(0.6);
-    form = consent.build_form(nullptr);
-    form->load();
-    clock.run_for(0.6);
-    form->show_as_dialog();
-    ASSERT_TRUE(consent.form_on_screen());
-  }
 
   Vec2 at(Vec2 canvas_point) const { return vp.to_target(canvas_point); }
   void step(desktop::PointerStep step, Vec2 canvas_point) {
@@ -231,10 +242,6 @@ class OverlayOverScene : public ::testing::Test {
     return n;
   }
 
-  testing_support::FrameClock clock;
-  sdk::AdvertisingStandIn ads{clock.queue, clock.clock()};
-  sdk::ConsentStandIn consent{clock.queue, clock.clock()};
-  std::unique_ptr<platform::ConsentForm> form;
   render_test::SceneFixture f{[](engine::Scene& s) {
     auto& under = s.add_root("under");
     under.set_size({1080, 1920});
@@ -288,7 +295,7 @@ TEST_F(OverlayOverScene, a_video_closed_early_is_not_finished) {
 }
 
 TEST_F(OverlayOverScene, the_consent_dialog_answers_with_its_buttons_and_nothing_else) {
-  show_form();
+  show_consent_form();
   tap({540, 100});   // beside the dialog
   tap({540, 1000});  // on its text
   EXPECT_TRUE(answers.empty());
@@ -320,7 +327,7 @@ TEST_F(OverlayOverScene, a_press_made_before_an_advert_came_up_does_not_tap_what
 }
 
 TEST_F(OverlayOverScene, a_press_that_slides_off_a_button_answers_nothing) {
-  show_form();
+  show_consent_form();
   step(desktop::PointerStep::Press, {755, 670});
   EXPECT_TRUE(overlay.held()) << "so the host sends it the moves";
   EXPECT_FALSE(pointer.held());
