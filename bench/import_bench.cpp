@@ -226,7 +226,7 @@ Figures measure(const std::string& input, const fs::path& work, const std::strin
     into.seconds.push_back(std::chrono::duration<double>(bench::Clock::now() - start).count());
     into.sync_seconds.push_back(std::chrono::duration<double>(durable - staged).count());
     if (!report) {
-      bench::die(kProgram, report.refusal().message());
+      bench::die(kProgram, report.error().message());
     }
     f.peak_mib =
         std::max(f.peak_mib, static_cast<double>(bench::status_kib("VmHWM") - idle_kib) / 1024);

@@ -38,7 +38,7 @@ Checked<std::unique_ptr<ZipArchive>> open_nested(ZipArchive& outer, const Archiv
                        (colon == std::string::npos ? "" : ": " + message.substr(colon + 2))};
   };
   if (auto unpacked = outer.extract(entry, path, engine::io::Durability::Flushed); !unpacked) {
-    const Refusal& refusal = unpacked.refusal();
+    const Refusal& refusal = unpacked.error();
     return refusal.reason == Reason::WriteFailed ? unpack_failed(refusal.detail) : refusal;
   }
   Checked<std::unique_ptr<ZipArchive>> nested =
@@ -94,7 +94,7 @@ engine::Result<void> PackAddonCheck::check(const std::string& path, const std::s
   const fs::path file(path);
   Checked<void> checked = check_addon_archive(file, file_name, file.parent_path());
   if (!checked) {
-    return engine::make_error(check_failure_text(checked.refusal()));
+    return engine::make_error(check_failure_text(checked.error()));
   }
   return {};
 }

@@ -303,7 +303,7 @@ Checked<void> ZipArchive::extract(const ArchiveEntry& entry, const std::filesyst
         return {};
       });
   if (!copied) {
-    Refusal refusal = copied.refusal();
+    Refusal refusal = copied.error();
     refusal.file = file_;
     return refusal;
   }

@@ -120,19 +120,19 @@ class Staging {
 
 Checked<void> stage_pack(Addon& addon, const Pack& pack, const fs::path& relative,
                          const std::string& shown, StagedWriter& writer) {
-  PACKS_TRY(writer.make_folder(relative, shown));
+  TRY(writer.make_folder(relative, shown));
   fs::path folder;
   for (const PackFile& f : pack.files) {
     const fs::path target = relative / f.path;
     if (target.parent_path() != folder) {
       folder = target.parent_path();
-      PACKS_TRY(writer.make_folder(folder, shown + "/" + fs::path(f.path).parent_path().string()));
+      TRY(writer.make_folder(folder, shown + "/" + fs::path(f.path).parent_path().string()));
     }
-    PACKS_TRY(writer.create(target, shown + "/" + f.path));
-    PACKS_TRY(addon.stream(pack, f, [&writer](std::span<const std::byte> chunk) {
+    TRY(writer.create(target, shown + "/" + f.path));
+    TRY(addon.stream(pack, f, [&writer](std::span<const std::byte> chunk) {
       return writer.write(chunk.data(), chunk.size());
     }));
-    PACKS_TRY(writer.close());
+    TRY(writer.close());
   }
   return writer.flush();
 }
@@ -217,13 +217,10 @@ Checked<ImportReport> import_addon(const fs::path& archive, const std::string& f
   if (!fs::is_directory(game_folder, error)) {
     return Refusal{Reason::WriteFailed, file, "the game folder is missing"};
   }
-  Checked<GameFolderLock> lock = GameFolderLock::take(game_folder, file);
-  PACKS_TRY(lock);
+  const GameFolderLock lock = TRY(GameFolderLock::take(game_folder, file));
   recover_locked(game_folder);
-  Checked<Staging> staging = Staging::make(game_folder, file);
-  PACKS_TRY(staging);
-  Checked<Addon> addon = read_addon(archive, file, staging.value().path());
-  PACKS_TRY(addon);
+  const Staging staging = TRY(Staging::make(game_folder, file));
+  Addon addon = TRY(read_addon(archive, file, staging.path()));
 
   // Plan every pack before anything is written.
   std::map<PackKind, std::map<std::string, Installed>> installed;
@@ -231,8 +228,8 @@ Checked<ImportReport> import_addon(const fs::path& archive, const std::string& f
   std::vector<Step> steps;
   ImportReport report;
   report.file = file;
-  report.notes = addon.value().notes();
-  for (const Pack& pack : addon.value().packs()) {
+  report.notes = addon.notes();
+  for (const Pack& pack : addon.packs()) {
     const PackKind kind = pack.kind();
     const fs::path kind_path = game_folder / kind_folder(kind);
     if (!installed.contains(kind)) {
@@ -279,23 +276,23 @@ Checked<ImportReport> import_addon(const fs::path& archive, const std::string& f
   }
 
   // Every pack unpacked in the staging folder, then all of it made durable at once.
-  const fs::path stage = staging.value().path();
+  const fs::path stage = staging.path();
   {
     StagedWriter writer(game_folder, file, options.sync);
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const Step& step = steps[i];
       const fs::path relative = fs::relative(new_place(stage, step.move), game_folder, error);
-      PACKS_TRY(stage_pack(addon.value(), *step.pack, relative, step.report.folder, writer));
+      TRY(stage_pack(addon, *step.pack, relative, step.report.folder, writer));
       step_done(options, ImportStep::Staged, i);
     }
-    PACKS_TRY(writer.sync());
+    TRY(writer.sync());
     step_done(options, ImportStep::Durable, 0);
   }
   std::vector<PackMove> moves;
   for (const Step& step : steps) {
     moves.push_back(step.move);
   }
-  PACKS_TRY(write_journal(stage, moves, file));
+  TRY(write_journal(stage, moves, file));
   step_done(options, ImportStep::Journaled, 0);
 
   // The commit: each installed version aside, each new one in place.

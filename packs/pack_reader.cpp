@@ -76,10 +76,9 @@ Checked<void> check_skins(ZipArchive& archive, const Pack& pack, const std::stri
   if (entry == nullptr) {
     return Refusal{Reason::BadContent, archive.file(), "a skin pack without skins.json"};
   }
-  Checked<std::string> text = archive.read_text(*entry);
-  PACKS_TRY(text);
+  const std::string text = TRY(archive.read_text(*entry));
   JsonProblem trouble;
-  const std::optional<json> doc = parse_json(text.value(), trouble);
+  const std::optional<json> doc = parse_json(text, trouble);
   if (!doc) {
     return Refusal{Reason::BadContent, archive.file(), where + ": " + trouble.what};
   }
@@ -152,11 +151,10 @@ Checked<Pack> read_pack(ZipArchive& archive, const std::string& root, const std:
   pack.source = source;
   pack.where = where;
   const ArchiveEntry* manifest = archive.find(root + std::string(kManifest));
-  Checked<std::string> text = archive.read_text(*manifest);
-  PACKS_TRY(text);
-  Checked<Manifest> parsed = parse_manifest(text.value(), where + std::string(kManifest));
+  const std::string text = TRY(archive.read_text(*manifest));
+  Checked<Manifest> parsed = parse_manifest(text, where + std::string(kManifest));
   if (!parsed) {
-    Refusal refusal = parsed.refusal();
+    Refusal refusal = parsed.error();
     refusal.file = archive.file();
     return refusal;
   }
@@ -169,7 +167,7 @@ Checked<Pack> read_pack(ZipArchive& archive, const std::string& root, const std:
     }
   }
   if (pack.kind() == PackKind::Skin) {
-    PACKS_TRY(check_skins(archive, pack, root));
+    TRY(check_skins(archive, pack, root));
   }
   return pack;
 }
@@ -230,7 +228,7 @@ Checked<fs::path> unpack_nested(ZipArchive& outer, const ArchiveEntry& entry,
                                 const fs::path& scratch) {
   const fs::path path = scratch / (".nested-" + unique_suffix() + ".mcpack");
   if (auto unpacked = outer.extract(entry, path, engine::io::Durability::Flushed); !unpacked) {
-    const Refusal& refusal = unpacked.refusal();
+    const Refusal& refusal = unpacked.error();
     return refusal.reason == Reason::WriteFailed
                ? write_refusal(outer.file(), "cannot unpack " + entry.name, refusal.detail)
                : refusal;
@@ -288,9 +286,7 @@ Checked<ZipArchive*> Addon::archive_of(const Pack& pack) {
     open_.reset();
     open_source_ = 0;
     const Nested& n = nested_.at(pack.source - 1);
-    Checked<std::unique_ptr<ZipArchive>> opened = ZipArchive::open(n.path, n.file, n.budget);
-    PACKS_TRY(opened);
-    open_ = std::move(opened.value());
+    open_ = TRY(ZipArchive::open(n.path, n.file, n.budget));
     open_source_ = pack.source;
   }
   return open_.get();
@@ -298,23 +294,19 @@ Checked<ZipArchive*> Addon::archive_of(const Pack& pack) {
 
 Checked<void> Addon::stream(const Pack& pack, const PackFile& file,
                             const std::function<Checked<void>(std::span<const std::byte>)>& sink) {
-  Checked<ZipArchive*> archive = archive_of(pack);
-  PACKS_TRY(archive);
-  return archive.value()->stream(file.entry, sink);
+  ZipArchive* archive = TRY(archive_of(pack));
+  return archive->stream(file.entry, sink);
 }
 
 Checked<std::string> Addon::read_text(const Pack& pack, const PackFile& file) {
-  Checked<ZipArchive*> archive = archive_of(pack);
-  PACKS_TRY(archive);
-  return archive.value()->read_text(file.entry);
+  ZipArchive* archive = TRY(archive_of(pack));
+  return archive->read_text(file.entry);
 }
 
 Checked<Addon> read_addon(const fs::path& path, const std::string& file, const fs::path& scratch) {
   Addon addon;
   addon.file_ = file;
-  Checked<std::unique_ptr<ZipArchive>> top = ZipArchive::open(path, file);
-  PACKS_TRY(top);
-  addon.top_ = std::move(top.value());
+  addon.top_ = TRY(ZipArchive::open(path, file));
   ZipArchive& archive = *addon.top_;
 
   const Found found = find_packs(archive, true);
@@ -328,9 +320,7 @@ Checked<Addon> read_addon(const fs::path& path, const std::string& file, const f
     return addon;
   }
   for (const std::string& root : found.roots) {
-    Checked<Pack> pack = read_pack(archive, root, root, 0);
-    PACKS_TRY(pack);
-    addon.packs_.push_back(std::move(pack.value()));
+    addon.packs_.push_back(TRY(read_pack(archive, root, root, 0)));
   }
   if (found.nested.size() > kMaxNestedPacks) {
     return Refusal{Reason::TooManyEntries, file,
@@ -344,25 +334,21 @@ Checked<Addon> read_addon(const fs::path& path, const std::string& file, const f
   }
   const std::uint64_t budget = unpacked_budget(fs::file_size(path));
   for (const ArchiveEntry* e : found.nested) {
-    Checked<fs::path> unpacked = unpack_nested(archive, *e, scratch);
-    PACKS_TRY(unpacked);
-    addon.nested_.push_back({unpacked.value(), file + " > " + fs::path(e->name).filename().string(),
+    fs::path unpacked = TRY(unpack_nested(archive, *e, scratch));
+    addon.nested_.push_back({std::move(unpacked),
+                             file + " > " + fs::path(e->name).filename().string(),
                              budget > used ? budget - used : 1});
     const std::size_t source = addon.nested_.size();
     Pack probe;
     probe.source = source;
-    Checked<ZipArchive*> opened = addon.archive_of(probe);
-    PACKS_TRY(opened);
-    ZipArchive& inner = *opened.value();
+    ZipArchive& inner = *TRY(addon.archive_of(probe));
     used += inner.declared_bytes();
     const Found inside = find_packs(inner, false);
     if (inside.roots.empty()) {
       return Refusal{Reason::NoManifest, file, "in " + e->name};
     }
     for (const std::string& root : inside.roots) {
-      Checked<Pack> pack = read_pack(inner, root, e->name + "/" + root, source);
-      PACKS_TRY(pack);
-      addon.packs_.push_back(std::move(pack.value()));
+      addon.packs_.push_back(TRY(read_pack(inner, root, e->name + "/" + root, source)));
     }
   }
   if (addon.packs_.empty()) {

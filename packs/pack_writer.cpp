@@ -23,7 +23,7 @@ engine::Result<void> add_pack(std::vector<ZipEntry>& entries, const PackDraft& p
   const std::string manifest = manifest_to_json(pack.manifest);
   Checked<Manifest> reread = parse_manifest(manifest, where + "manifest.json");
   if (!reread) {
-    return engine::make_error(reread.refusal().message());
+    return engine::make_error(reread.error().message());
   }
   if (!(reread.value() == pack.manifest)) {
     return engine::make_error(where + "manifest.json: the manifest does not read back as written");

@@ -51,6 +51,3 @@ template <typename T>
 using Checked = engine::Result<T, Refusal>;
 
 }  // namespace packs
-
-// The pack library's older spelling of ENGINE_TRY.
-#define PACKS_TRY(expr) ENGINE_TRY(expr)

@@ -274,8 +274,8 @@ Checked<void> StagedWriter::failure() {
 }
 
 Checked<void> StagedWriter::create(const fs::path& relative, std::string shown) {
-  PACKS_TRY(close());
-  PACKS_TRY(failure());
+  TRY(close());
+  TRY(failure());
   pending_ = std::make_unique<Job>(Job{relative, std::move(shown), {}});
   return {};
 }
@@ -302,8 +302,8 @@ Checked<void> StagedWriter::write(const void* data, std::size_t size) {
     }
     // Too large to collect: written from here on as it comes.
     std::unique_ptr<Job> job = std::move(pending_);
-    PACKS_TRY(open_direct(job->relative, std::move(job->shown)));
-    PACKS_TRY(write(job->data.data(), job->data.size()));
+    TRY(open_direct(job->relative, std::move(job->shown)));
+    TRY(write(job->data.data(), job->data.size()));
   }
   if (const int error_number = write_all(fd_, bytes, size); error_number != 0) {
     return fail("cannot write " + shown_, error_number);
@@ -409,7 +409,7 @@ void StagedWriter::work() {
 }
 
 Checked<void> StagedWriter::flush() {
-  PACKS_TRY(close());
+  TRY(close());
   Pool& pool = *pool_;
   std::unique_lock lock(pool.mutex);
   pool.idle.wait(lock, [&pool] { return (pool.queue.empty() && pool.busy == 0) || pool.failure; });
@@ -420,7 +420,7 @@ Checked<void> StagedWriter::flush() {
 }
 
 Checked<void> StagedWriter::sync() {
-  PACKS_TRY(flush());
+  TRY(flush());
   if (method_ == SyncMethod::FileSystem) {
     if (::syncfs(game_fd_) != 0) {
       return write_refusal(file_, "cannot save the unpacked files", errno);
@@ -443,10 +443,10 @@ Checked<void> StagedWriter::sync() {
     return {};
   };
   for (const fs::path& f : files_) {
-    PACKS_TRY(sync_one(f, O_RDONLY));
+    TRY(sync_one(f, O_RDONLY));
   }
   for (const fs::path& f : folders_) {
-    PACKS_TRY(sync_one(f, O_RDONLY | O_DIRECTORY));
+    TRY(sync_one(f, O_RDONLY | O_DIRECTORY));
   }
   files_.clear();
   return {};

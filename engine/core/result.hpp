@@ -29,8 +29,6 @@ class [[nodiscard]] Result {
   T& value() { return std::get<0>(data_); }
   const T& value() const { return std::get<0>(data_); }
   const E& error() const { return std::get<1>(data_); }
-  // The error under the name the pack library's callers read it by.
-  const E& refusal() const { return error(); }
 
   // The value or the error moved out, leaving this Result with a moved-from one.
   T release_value() { return std::move(std::get<0>(data_)); }
@@ -49,7 +47,6 @@ class [[nodiscard]] Result<void, E> {
   bool ok() const { return !error_.has_value(); }
   explicit operator bool() const { return ok(); }
   const E& error() const { return *error_; }
-  const E& refusal() const { return error(); }
 
   void release_value() {}
   E release_error() { return std::move(*error_); }

@@ -105,7 +105,7 @@ int run_import(const std::vector<std::string>& args, const hosts::Environment& e
   packs::Checked<packs::ImportReport> report =
       packs::import_addon(path, path.filename().string(), *search.value().found);
   if (!report) {
-    out << "refused: " << report.refusal().message() << "\n";
+    out << "refused: " << report.error().message() << "\n";
     return kRefused;
   }
   for (const packs::ImportedPack& p : report.value().packs) {

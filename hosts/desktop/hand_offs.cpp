@@ -243,7 +243,7 @@ void HandOffs::work() {
       outcome.report = std::move(report.value());
     } else {
       outcome.kind = HandOffOutcome::Kind::Refused;
-      outcome.refusal = report.refusal();
+      outcome.refusal = report.error();
     }
     outcome.path = path;
     outcome.install = install;

@@ -156,8 +156,8 @@ engine::Result<void> RecordedAddonCheck::check(const std::string& path,
   const fs::path file(path);
   packs::Checked<void> checked = packs::check_addon_archive(file, file_name, file.parent_path());
   if (!checked) {
-    game_.record({checked.refusal(), false});
-    return engine::make_error(packs::check_failure_text(checked.refusal()));
+    game_.record({checked.error(), false});
+    return engine::make_error(packs::check_failure_text(checked.error()));
   }
   // Passed: the import after the hand-off (if the run has a game folder) says how it ends.
   game_.record({});
@@ -173,8 +173,8 @@ void GameFolder::hand_off(HeadlessHost& host, const std::string& path) {
   packs::Checked<packs::ImportReport> report = packs::import_addon(path, file, folder);
   const bool changed = snapshot(folder) != before;
   if (!report) {
-    record({report.refusal(), changed});
-    host.print_call("import", "refused " + hosts::quoted(report.refusal().message()));
+    record({report.error(), changed});
+    host.print_call("import", "refused " + hosts::quoted(report.error().message()));
     return;
   }
   record({std::nullopt, changed});
@@ -219,7 +219,7 @@ void add_game_commands(FlowRunner& runner) {
                     packs::import_addon(packaged, a[0], game.folder);
                 if (!report) {
                   return Verdict::fail("the game would not take " + a[0] + ": " +
-                                       report.refusal().message());
+                                       report.error().message());
                 }
                 remember_packs(game, packaged);
                 return Verdict::pass();

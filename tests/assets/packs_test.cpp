@@ -55,7 +55,7 @@ void PrintTo(const PackCase& pack, std::ostream* os) {
 packs::Addon open_packaged(const std::string& file) {
   packs::Checked<packs::Addon> addon = packs::read_addon(kAssets / file);
   if (!addon) {
-    ADD_FAILURE() << addon.refusal().message();
+    ADD_FAILURE() << addon.error().message();
     return packs::Addon();
   }
   return std::move(addon.value());
@@ -83,7 +83,7 @@ Bytes bytes_in(packs::Addon& addon, const packs::Pack& pack, const std::string& 
         out.insert(out.end(), p, p + chunk.size());
         return packs::Checked<void>();
       });
-  EXPECT_TRUE(read.ok()) << (read.ok() ? "" : read.refusal().message());
+  EXPECT_TRUE(read.ok()) << (read.ok() ? "" : read.error().message());
   return out;
 }
 

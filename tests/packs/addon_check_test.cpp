@@ -125,10 +125,10 @@ TEST(AddonCheck, refuses_only_archives_that_would_do_harm) {
     const packs::Checked<void> checked =
         packs::check_addon_archive(path, "addon.mcaddon", temp.path());
     if (!row.refused) {
-      EXPECT_TRUE(checked.ok()) << checked.refusal().message();
+      EXPECT_TRUE(checked.ok()) << checked.error().message();
     } else {
       ASSERT_FALSE(checked.ok());
-      EXPECT_EQ(checked.refusal().reason, *row.refused) << checked.refusal().message();
+      EXPECT_EQ(checked.error().reason, *row.refused) << checked.error().message();
     }
     // Nothing is left beside the copy.
     std::vector<std::string> left;
@@ -149,7 +149,7 @@ TEST(AddonCheck, no_room_to_unpack_a_nested_pack_says_so_without_a_path) {
       packs::check_addon_archive(path, "addon.mcaddon", temp.path());
   engine::io::set_write_fault_folder(std::nullopt);
   ASSERT_FALSE(checked.ok());
-  EXPECT_EQ(packs::check_failure_text(checked.refusal()),
+  EXPECT_EQ(packs::check_failure_text(checked.error()),
             "cannot check addon.mcaddon: \"a.mcpack\" could not be unpacked to be checked: No "
             "space left on device");
 }

@@ -127,7 +127,7 @@ TEST_F(Commit, a_kill_at_every_step_of_an_upgrade_leaves_both_packs_whole_old_or
 
     // The next import says truthfully what it finds.
     packs::Checked<packs::ImportReport> again = import(addon(2));
-    ASSERT_TRUE(again.ok()) << again.refusal().message();
+    ASSERT_TRUE(again.ok()) << again.error().message();
     for (const ImportedPack& p : again.value().packs) {
       EXPECT_EQ(p.state,
                 upgraded ? ImportedPack::State::AlreadyInstalled : ImportedPack::State::Upgraded);
@@ -142,7 +142,7 @@ TEST_F(Commit, an_import_stopped_before_the_next_one_is_recovered_by_that_import
   ASSERT_TRUE(killed_at(addon(2), game(), 5));
   ASSERT_FALSE(fs::exists(game() / "behavior_packs" / "Dragons"));
   packs::Checked<packs::ImportReport> again = import(addon(2));
-  ASSERT_TRUE(again.ok()) << again.refusal().message();
+  ASSERT_TRUE(again.ok()) << again.error().message();
   EXPECT_TRUE(again.value().already_installed());
   EXPECT_EQ(snapshot(game() / "behavior_packs" / "Dragons"), installed_files(2, "behavior_packs"));
   EXPECT_FALSE(fs::exists(game() / packs::kStagingFolder));
@@ -182,7 +182,7 @@ TEST_F(Commit, parallel_imports_of_one_file_install_it_once_and_the_others_say_a
   }
   int installed = 0;
   for (const auto& r : reports) {
-    ASSERT_TRUE(r.ok()) << r.refusal().message();
+    ASSERT_TRUE(r.ok()) << r.error().message();
     installed += r.value().already_installed() ? 0 : 1;
   }
   EXPECT_EQ(installed, 1);
@@ -257,10 +257,9 @@ TEST_F(Commit, many_nested_packs_import_with_few_descriptors_and_too_many_are_re
   tests::packs::make_zip(file, entries);
   packs::Checked<packs::ImportReport> refused = import(file);
   ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.refusal().reason, packs::Reason::TooManyEntries);
-  EXPECT_NE(refused.refusal().detail.find("1001 packs inside it, more than 1000"),
-            std::string::npos)
-      << refused.refusal().message();
+  EXPECT_EQ(refused.error().reason, packs::Reason::TooManyEntries);
+  EXPECT_NE(refused.error().detail.find("1001 packs inside it, more than 1000"), std::string::npos)
+      << refused.error().message();
 }
 
 TEST_F(Commit, a_world_goes_into_a_new_folder_and_a_template_into_world_templates) {
@@ -275,7 +274,7 @@ TEST_F(Commit, a_world_goes_into_a_new_folder_and_a_template_into_world_template
   std::vector<std::string> folders;
   for (int i = 0; i < 2; ++i) {
     packs::Checked<packs::ImportReport> r = import(mcworld);
-    ASSERT_TRUE(r.ok()) << r.refusal().message();
+    ASSERT_TRUE(r.ok()) << r.error().message();
     ASSERT_EQ(r.value().packs.size(), 1u);
     const ImportedPack& p = r.value().packs.front();
     EXPECT_EQ(p.kind, packs::PackKind::World);
@@ -301,7 +300,7 @@ TEST_F(Commit, a_world_goes_into_a_new_folder_and_a_template_into_world_template
                                       {"levelname.txt", "Sky Islands"},
                                       {"db/CURRENT", world[2].data}});
   packs::Checked<packs::ImportReport> t = import(mctemplate);
-  ASSERT_TRUE(t.ok()) << t.refusal().message();
+  ASSERT_TRUE(t.ok()) << t.error().message();
   ASSERT_EQ(t.value().packs.size(), 1u);
   EXPECT_EQ(t.value().packs.front().folder, "world_templates/Sky_Islands");
   EXPECT_TRUE(fs::is_regular_file(game() / "world_templates/Sky_Islands/db/CURRENT"));
@@ -334,7 +333,7 @@ TEST_F(Commit, a_refused_import_into_an_empty_game_folder_changes_nothing) {
     tests::packs::make_zip(file, c.entries);
     packs::Checked<packs::ImportReport> r = import(file);
     ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.refusal().reason, packs::Reason::WriteFailed) << r.refusal().message();
+    EXPECT_NE(r.error().reason, packs::Reason::WriteFailed) << r.error().message();
     EXPECT_TRUE(fs::is_empty(game())) << fs::directory_iterator(game())->path();
   }
 }

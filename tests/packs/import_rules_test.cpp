@@ -191,9 +191,9 @@ TEST_F(ImportRules, hostile_archives_are_refused_with_a_short_reason_and_no_cras
     h.make(path);
     packs::Checked<packs::ImportReport> report = import(path);
     ASSERT_FALSE(report.ok());
-    const std::string message = report.refusal().message();
-    EXPECT_EQ(report.refusal().reason, h.reason) << message.substr(0, 400);
-    EXPECT_NE(report.refusal().detail.find(h.detail), std::string::npos) << message.substr(0, 400);
+    const std::string message = report.error().message();
+    EXPECT_EQ(report.error().reason, h.reason) << message.substr(0, 400);
+    EXPECT_NE(report.error().detail.find(h.detail), std::string::npos) << message.substr(0, 400);
     // A player's words and one short line: no machine path, no value quoted whole.
     EXPECT_LE(message.size(), 300u) << message.substr(0, 400);
     EXPECT_EQ(message.find('\n'), std::string::npos);
@@ -264,7 +264,7 @@ TEST_F(ImportRules, packs_the_game_takes_are_imported) {
                                   {"rp/manifest.json", row.packs.rp},
                                   {"rp/textures/wolf.png", "png"}});
     packs::Checked<packs::ImportReport> report = import(path);
-    ASSERT_TRUE(report.ok()) << report.refusal().message();
+    ASSERT_TRUE(report.ok()) << report.error().message();
     ASSERT_EQ(report.value().packs.size(), 2u);
     EXPECT_EQ(report.value().packs[0].folder, "behavior_packs/Three_BP");
     EXPECT_EQ(report.value().packs[0].version.to_string(), row.bp_version);
@@ -282,7 +282,7 @@ TEST_F(ImportRules, a_skin_pack_with_comments_in_skins_json_is_imported) {
                "geometry": "geometry.humanoid.custom", "type": "free"}],
     "serialize_name": "Rules", "localization_name": "Rules"})"));
   packs::Checked<packs::ImportReport> report = import(path);
-  ASSERT_TRUE(report.ok()) << report.refusal().message();
+  ASSERT_TRUE(report.ok()) << report.error().message();
   EXPECT_TRUE(fs::is_regular_file(game() / "skin_packs/Rules/skins.json"));
 }
 
@@ -302,7 +302,7 @@ TEST_F(ImportRules, the_largest_real_archive_is_taken_whole) {
   const fs::path path = file("vanilla_and_samples.mcaddon");
   tests::packs::make_zip(path, entries);
   packs::Checked<packs::ImportReport> report = import(path);
-  ASSERT_TRUE(report.ok()) << report.refusal().message();
+  ASSERT_TRUE(report.ok()) << report.error().message();
   std::size_t files = 0;
   for (const auto& item : fs::recursive_directory_iterator(game())) {
     files += item.is_regular_file() ? 1 : 0;
@@ -329,7 +329,7 @@ TEST_F(ImportRules, a_pack_the_game_installed_is_known_by_uuid_however_its_manif
   tests::packs::make_zip(
       same, {{"bp/manifest.json", format_three().bp}, {"rp/manifest.json", format_three().rp}});
   packs::Checked<packs::ImportReport> again = import(same);
-  ASSERT_TRUE(again.ok()) << again.refusal().message();
+  ASSERT_TRUE(again.ok()) << again.error().message();
   EXPECT_TRUE(again.value().already_installed());
   EXPECT_EQ(folders(), (std::vector<std::string>{"behavior_packs/Old BP", "resource_packs/Broken",
                                                  "resource_packs/Old RP"}));
@@ -345,14 +345,14 @@ TEST_F(ImportRules, a_pack_the_game_installed_is_known_by_uuid_however_its_manif
   const fs::path update = file("update.mcaddon");
   tests::packs::make_zip(update, {{"bp/manifest.json", newer.bp}, {"rp/manifest.json", newer.rp}});
   packs::Checked<packs::ImportReport> updated = import(update);
-  ASSERT_TRUE(updated.ok()) << updated.refusal().message();
+  ASSERT_TRUE(updated.ok()) << updated.error().message();
   EXPECT_EQ(updated.value().packs[0].state, packs::ImportedPack::State::Upgraded);
   EXPECT_EQ(updated.value().packs[0].folder, "behavior_packs/Old BP");
   EXPECT_EQ(folders(), (std::vector<std::string>{"behavior_packs/Old BP", "resource_packs/Broken",
                                                  "resource_packs/Old RP"}));
   packs::Checked<packs::ImportReport> older = import(same);
   ASSERT_FALSE(older.ok());
-  EXPECT_EQ(older.refusal().reason, packs::Reason::OlderVersion);
+  EXPECT_EQ(older.error().reason, packs::Reason::OlderVersion);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(GameFolder, every_packaged_pack_lands_where_the_game_reads_it_with_every_
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.file);
     packs::Checked<packs::ImportReport> report = import(kAssets / c.file);
-    ASSERT_TRUE(report.ok()) << report.refusal().message();
+    ASSERT_TRUE(report.ok()) << report.error().message();
     std::vector<std::string> folders;
     for (const packs::ImportedPack& p : report.value().packs) {
       folders.push_back(p.folder);
@@ -116,7 +116,7 @@ TEST_F(GameFolder, a_newer_version_replaces_the_same_is_already_installed_an_old
   fs::path v2 = addon("Wands", {1, 1, 0});
 
   packs::Checked<packs::ImportReport> upgraded = import(v2);
-  ASSERT_TRUE(upgraded.ok()) << upgraded.refusal().message();
+  ASSERT_TRUE(upgraded.ok()) << upgraded.error().message();
   ASSERT_EQ(upgraded.value().packs.size(), 2u);
   for (const packs::ImportedPack& p : upgraded.value().packs) {
     EXPECT_EQ(p.state, packs::ImportedPack::State::Upgraded);
@@ -142,10 +142,10 @@ TEST_F(GameFolder, a_newer_version_replaces_the_same_is_already_installed_an_old
 
   packs::Checked<packs::ImportReport> older = import(file("Wands-1.0.0.mcaddon"));
   ASSERT_FALSE(older.ok());
-  EXPECT_EQ(older.refusal().reason, packs::Reason::OlderVersion);
-  EXPECT_NE(older.refusal().message().find("Wands 1.1.0 is installed, this file holds 1.0.0"),
+  EXPECT_EQ(older.error().reason, packs::Reason::OlderVersion);
+  EXPECT_NE(older.error().message().find("Wands 1.1.0 is installed, this file holds 1.0.0"),
             std::string::npos)
-      << older.refusal().message();
+      << older.error().message();
   EXPECT_EQ(snapshot(game()), after_upgrade);
 }
 
@@ -163,12 +163,12 @@ TEST_F(GameFolder, a_full_disk_in_the_middle_of_unpacking_leaves_the_game_folder
   packs::Checked<packs::ImportReport> report =
       packs::import_addon(v2, v2.filename().string(), game(), options);
   ASSERT_FALSE(report.ok());
-  EXPECT_EQ(report.refusal().reason, packs::Reason::WriteFailed);
-  EXPECT_NE(report.refusal().message().find("No space left on device"), std::string::npos)
-      << report.refusal().message();
+  EXPECT_EQ(report.error().reason, packs::Reason::WriteFailed);
+  EXPECT_NE(report.error().message().find("No space left on device"), std::string::npos)
+      << report.error().message();
   // Said as the player knows the place, not as a path on this computer.
-  EXPECT_EQ(report.refusal().message().find(game().string()), std::string::npos)
-      << report.refusal().message();
+  EXPECT_EQ(report.error().message().find(game().string()), std::string::npos)
+      << report.error().message();
   EXPECT_EQ(snapshot(game()), before);
 }
 
@@ -311,7 +311,7 @@ TEST_F(GameFolder, every_bad_archive_is_refused_with_its_reason_and_nothing_is_w
     bad.make(path);
     packs::Checked<packs::ImportReport> report = import(path);
     ASSERT_FALSE(report.ok());
-    const packs::Refusal& refusal = report.refusal();
+    const packs::Refusal& refusal = report.error();
     EXPECT_EQ(refusal.reason, bad.reason) << refusal.message();
     EXPECT_EQ(refusal.message().rfind("bad.mcaddon", 0), 0u) << refusal.message();
     EXPECT_NE(refusal.detail.find(bad.detail), std::string::npos) << refusal.message();

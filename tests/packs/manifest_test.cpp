@@ -29,7 +29,7 @@ constexpr const char* kGood = R"({
 
 TEST(Manifest, reads_every_field_of_a_format_two_behaviour_pack) {
   const packs::Checked<packs::Manifest> m = packs::parse_manifest(kGood, "bp/manifest.json");
-  ASSERT_TRUE(m.ok()) << m.refusal().message();
+  ASSERT_TRUE(m.ok()) << m.error().message();
   const packs::Manifest& v = m.value();
   EXPECT_EQ(v.format_version, 2);
   EXPECT_EQ(v.name, "Dragon Mounts");
@@ -53,7 +53,7 @@ TEST(Manifest, reads_a_format_one_resource_pack_without_an_engine_version) {
     "modules": [{"type": "resources", "uuid": "3aef3a3c-401e-455d-9dfd-7577ccfdbca7",
                  "version": [0, 9, 1]}]})",
                                                                   "m");
-  ASSERT_TRUE(m.ok()) << m.refusal().message();
+  ASSERT_TRUE(m.ok()) << m.error().message();
   EXPECT_EQ(m.value().kind(), packs::PackKind::Resource);
   EXPECT_FALSE(m.value().min_engine_version.has_value());
 }
@@ -113,8 +113,8 @@ TEST(Manifest, refuses_what_the_game_would_refuse_and_says_where) {
     SCOPED_TRACE(c.name);
     const packs::Checked<packs::Manifest> m = packs::parse_manifest(c.text, "m.json");
     ASSERT_FALSE(m.ok());
-    EXPECT_EQ(m.refusal().reason, c.reason) << m.refusal().detail;
-    EXPECT_NE(m.refusal().detail.find(c.detail), std::string::npos) << m.refusal().detail;
+    EXPECT_EQ(m.error().reason, c.reason) << m.error().detail;
+    EXPECT_NE(m.error().detail.find(c.detail), std::string::npos) << m.error().detail;
   }
 }
 
@@ -139,7 +139,7 @@ TEST(Manifest, reads_format_three_with_semantic_versions_and_comments) {
     "settings": [{"type": "toggle", "name": "glow", "default": true}]
   })",
                                                                   "bp/manifest.json");
-  ASSERT_TRUE(m.ok()) << m.refusal().message();
+  ASSERT_TRUE(m.ok()) << m.error().message();
   const packs::Manifest& v = m.value();
   EXPECT_EQ(v.format_version, 3);
   EXPECT_EQ(v.version, (packs::Version{{1, 2, 0}, "beta.2"}));
@@ -152,7 +152,7 @@ TEST(Manifest, reads_format_three_with_semantic_versions_and_comments) {
   const std::string written = packs::manifest_to_json(v);
   EXPECT_NE(written.find("\"1.2.0-beta.2\""), std::string::npos) << written;
   const packs::Checked<packs::Manifest> again = packs::parse_manifest(written, "again");
-  ASSERT_TRUE(again.ok()) << again.refusal().message();
+  ASSERT_TRUE(again.ok()) << again.error().message();
   EXPECT_EQ(again.value(), v);
 }
 
@@ -212,11 +212,11 @@ TEST(Manifest, hostile_text_is_refused_with_a_short_reason_and_no_crash) {
     SCOPED_TRACE(c.name);
     const packs::Checked<packs::Manifest> m = packs::parse_manifest(c.text, "m.json");
     ASSERT_FALSE(m.ok());
-    EXPECT_EQ(m.refusal().reason, c.reason) << m.refusal().detail.substr(0, 300);
-    EXPECT_NE(m.refusal().detail.find(c.detail), std::string::npos)
-        << m.refusal().detail.substr(0, 300);
-    EXPECT_LE(m.refusal().detail.size(), 200u);
-    EXPECT_EQ(m.refusal().detail.find('\n'), std::string::npos);
+    EXPECT_EQ(m.error().reason, c.reason) << m.error().detail.substr(0, 300);
+    EXPECT_NE(m.error().detail.find(c.detail), std::string::npos)
+        << m.error().detail.substr(0, 300);
+    EXPECT_LE(m.error().detail.size(), 200u);
+    EXPECT_EQ(m.error().detail.find('\n'), std::string::npos);
   }
 }
 
@@ -248,7 +248,7 @@ TEST(Manifest, an_installed_header_is_read_whatever_else_the_file_holds) {
       EXPECT_FALSE(h.ok());
       continue;
     }
-    ASSERT_TRUE(h.ok()) << h.refusal().message();
+    ASSERT_TRUE(h.ok()) << h.error().message();
     EXPECT_EQ(h.value().uuid, "392da85c-8791-4345-89fb-deda75ae267d");
     EXPECT_EQ(h.value().version.to_string(), row.version);
   }

@@ -19,7 +19,7 @@ std::string text_of(packs::Addon& addon, const packs::Pack& pack, const std::str
   for (const packs::PackFile& f : pack.files) {
     if (f.path == path) {
       packs::Checked<std::string> text = addon.read_text(pack, f);
-      return text.ok() ? text.value() : "<" + text.refusal().message() + ">";
+      return text.ok() ? text.value() : "<" + text.error().message() + ">";
     }
   }
   return "<missing>";
@@ -33,7 +33,7 @@ TEST(PackWriter, an_addon_reads_back_with_its_manifests_files_and_folders) {
   ASSERT_TRUE(packs::write_mcaddon(file, {bp, rp}).ok());
 
   packs::Checked<packs::Addon> addon = packs::read_addon(file);
-  ASSERT_TRUE(addon.ok()) << addon.refusal().message();
+  ASSERT_TRUE(addon.ok()) << addon.error().message();
   ASSERT_EQ(addon.value().packs().size(), 2u);
   const packs::Pack& first = addon.value().packs()[0];
   EXPECT_EQ(first.where, bp.folder + "/");
@@ -60,7 +60,7 @@ TEST(PackWriter, a_skin_pack_has_the_games_skin_list_names_and_textures) {
   ASSERT_TRUE(packs::write_mcpack(file, pack.value()).ok());
 
   packs::Checked<packs::Addon> addon = packs::read_addon(file);
-  ASSERT_TRUE(addon.ok()) << addon.refusal().message();
+  ASSERT_TRUE(addon.ok()) << addon.error().message();
   const packs::Pack& read = addon.value().packs().at(0);
   EXPECT_EQ(read.kind(), packs::PackKind::Skin);
   EXPECT_EQ(read.manifest.format_version, 2);

@@ -70,7 +70,7 @@ struct ReadBack {
     for (const packs::PackFile& f : pack.files) {
       if (f.path == path) {
         auto t = addon.value().read_text(pack, f);
-        return t.ok() ? t.value() : "<" + t.refusal().message() + ">";
+        return t.ok() ? t.value() : "<" + t.error().message() + ">";
       }
     }
     return "<missing>";
@@ -89,7 +89,7 @@ TEST(SkinPackBuilder, builds_a_pack_the_library_reads_with_the_geometry_of_the_s
     EXPECT_EQ(built.value().slim, slim);
 
     ReadBack back{packs::read_addon(file)};
-    ASSERT_TRUE(back.addon.ok()) << back.addon.refusal().message();
+    ASSERT_TRUE(back.addon.ok()) << back.addon.error().message();
     ASSERT_EQ(back.addon.value().packs().size(), 1u);
     const packs::Manifest& m = back.addon.value().packs().front().manifest;
     EXPECT_EQ(m.format_version, 2);

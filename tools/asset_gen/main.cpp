@@ -166,7 +166,7 @@ packs::PackDraft read_draft(const fs::path& folder, std::string name) {
   const std::string text(bytes.begin(), bytes.end());
   packs::Checked<packs::Manifest> manifest = packs::parse_manifest(text, manifest_path.string());
   if (!manifest) {
-    throw std::runtime_error(manifest.refusal().detail);
+    throw std::runtime_error(manifest.error().detail);
   }
   if (json::parse(packs::manifest_to_json(manifest.value())) != json::parse(text)) {
     throw std::runtime_error(manifest_path.string() +

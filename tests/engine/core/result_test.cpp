@@ -100,7 +100,6 @@ TEST(Result, the_first_error_stops_the_chain_and_arrives_whole) {
     EXPECT_FALSE(static_cast<bool>(result));
     EXPECT_EQ(result.error().code, row.fault.code);
     EXPECT_EQ(result.error().where, row.fault.where);
-    EXPECT_EQ(result.refusal().where, row.fault.where);  // the pack library's name for it
     EXPECT_EQ(steps.ran, row.ran);
   }
 }
