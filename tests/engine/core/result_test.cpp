@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+// GCC 12 at -O3 takes the error string moved through the inlined TRY of the release build for
+// uninitialised (a false warning; the debug build and the sanitizers see it set).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace {
 
 using engine::Result;
