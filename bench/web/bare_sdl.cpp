@@ -14,10 +14,9 @@ int main() {
   double css_h = 0;
   emscripten_get_element_css_size("#canvas", &css_w, &css_h);
   const double ratio = emscripten_get_device_pixel_ratio();
-  SDL_Window* window =
-      SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                       static_cast<int>(std::lround(css_w * ratio)),
-                       static_cast<int>(std::lround(css_h * ratio)), 0);
+  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        static_cast<int>(std::lround(css_w * ratio)),
+                                        static_cast<int>(std::lround(css_h * ratio)), 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (!renderer) {
     return 1;

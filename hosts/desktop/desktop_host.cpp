@@ -163,8 +163,8 @@ DesktopHost::DesktopHost(const Options& options, const Folders& folders, std::st
   hosts::StandIns& stand_ins = *run_->stand_ins();
   overlay_ = std::make_unique<Overlay>(engine(), &stand_ins.ads(), &stand_ins.consent());
   overlay_->on_answer = [this](const std::string& answer) { print("ANSWER", answer); };
-  layers_ = std::make_unique<SdlLayers>(engine(), pointer_, next_input_, *overlay_,
-                                            share_sheet_, outcome_sheet_);
+  layers_ = std::make_unique<SdlLayers>(engine(), pointer_, next_input_, *overlay_, share_sheet_,
+                                        outcome_sheet_);
   layers_->set_right_to_left(hosts::reads_right_to_left(device_->system_language()));
   start_ms_ = SDL_GetTicks64();
 }
