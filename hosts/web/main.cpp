@@ -78,14 +78,17 @@ int main() {
         e.what());
     return 1;
   }
+  // Left as written: the formatter would split JavaScript's === in two.
+  // clang-format off
   EM_ASM({
     Module.addon.watchBack(function() { Module._web_back(); });
     // A new size of the canvas (a resize, a rotation) wakes the loop, which reads it.
-    if (typeof ResizeObserver == = 'function') {
+    if (typeof ResizeObserver === 'function') {
       new ResizeObserver(function() { Module._web_redraw(); }).observe(Module.canvas);
     }
     if (Module.addon.onStarted)
       Module.addon.onStarted();
   });
+  // clang-format on
   return 0;
 }
