@@ -54,11 +54,12 @@ int main() {
   const std::string language = desktop::desktop_language();
   // The first scene: the splashes (0), or another build index from the address's "?scene=N",
   // as the desktop's --scene.
+  // clang-format off
   const int scene = EM_ASM_INT({
-    var m = /[?&]scene=([0-9]{
-      1, 3})(&|$)/.exec(location.search);
+    var m = /[?&]scene=([0-9]{1,3})(&|$)/.exec(location.search);
     return m ? Number(m[1]) : 0;
   });
+  // clang-format on
   try {
     host = std::make_unique<web::WebHost>(web::WebSettings{.language = language,
                                                            .assets = "/assets",
@@ -78,7 +79,7 @@ int main() {
         e.what());
     return 1;
   }
-  // JavaScript, which clang-format would take for C++ ("===" into "== =").
+  // Left as written: the formatter would split JavaScript's === in two.
   // clang-format off
   EM_ASM({
     Module.addon.watchBack(function() { Module._web_back(); });
