@@ -44,7 +44,7 @@ const Language& english() {
   static const Language l{
       {"Installed", "Updated", "Already installed", "Not installed", "Minecraft not found",
        "Could not open the link", "Close", "Copy link", "Copy path", "Open folder", "Copied",
-       "Could not copy: ", "Could not open the folder: ",
+       "Could not copy: ",
        "No program on this computer opened this link. You can copy it and open it yourself:",
        "No program on this computer opens this kind of file.", "The add-on was saved here:",
        "No Minecraft data folder was found on this computer, so the add-on was not installed.",
@@ -83,7 +83,7 @@ const Language& russian() {
   static const Language l{
       {"Установлено", "Обновлено", "Уже установлено", "Не установлено", "Minecraft не найден",
        "Не удалось открыть ссылку", "Закрыть", "Копировать ссылку", "Копировать путь",
-       "Открыть папку", "Скопировано", "Не удалось скопировать: ", "Не удалось открыть папку: ",
+       "Открыть папку", "Скопировано", "Не удалось скопировать: ",
        "Ни одна программа на этом компьютере не открыла ссылку. Скопируйте её и откройте сами:",
        "На этом компьютере нет программы, которая открывает такие файлы.",
        "Дополнение сохранено здесь:",
@@ -124,7 +124,7 @@ const Language& spanish() {
   static const Language l{
       {"Instalado", "Actualizado", "Ya instalado", "No instalado", "Minecraft no encontrado",
        "No se pudo abrir el enlace", "Cerrar", "Copiar enlace", "Copiar ruta", "Abrir carpeta",
-       "Copiado", "No se pudo copiar: ", "No se pudo abrir la carpeta: ",
+       "Copiado", "No se pudo copiar: ",
        "Ningún programa de este equipo abrió el enlace. Puedes copiarlo y abrirlo tú mismo:",
        "Ningún programa de este equipo abre este tipo de archivo.",
        "El complemento se guardó aquí:",
@@ -166,7 +166,7 @@ const Language& portuguese() {
   static const Language l{
       {"Instalado", "Atualizado", "Já instalado", "Não instalado", "Minecraft não encontrado",
        "Não foi possível abrir o link", "Fechar", "Copiar link", "Copiar caminho", "Abrir pasta",
-       "Copiado", "Não foi possível copiar: ", "Não foi possível abrir a pasta: ",
+       "Copiado", "Não foi possível copiar: ",
        "Nenhum programa deste computador abriu o link. Você pode copiá-lo e abri-lo você mesmo:",
        "Nenhum programa deste computador abre este tipo de arquivo.",
        "O complemento foi salvo aqui:",
@@ -209,8 +209,7 @@ const Language& arabic() {
   static const Language l{
       {"تم التثبيت", "تم التحديث", "مثبتة من قبل", "لم يتم التثبيت", "لم يتم العثور على Minecraft",
        "تعذر فتح الرابط", "إغلاق", "نسخ الرابط", "نسخ المسار", "فتح المجلد", "تم النسخ",
-       "تعذر النسخ: ", "تعذر فتح المجلد: ",
-       "لم يفتح أي برنامج على هذا الحاسوب الرابط. يمكنك نسخه وفتحه بنفسك:",
+       "تعذر النسخ: ", "لم يفتح أي برنامج على هذا الحاسوب الرابط. يمكنك نسخه وفتحه بنفسك:",
        "لا يوجد على هذا الحاسوب برنامج يفتح هذا النوع من الملفات.", "حُفظت الإضافة هنا:",
        "لم يتم العثور على مجلد بيانات Minecraft على هذا الحاسوب، لذلك لم تُثبَّت الإضافة.",
        "لا يوجد على هذا الحاسوب برنامج يفتح المجلدات: انسخ المسار بدلًا من ذلك."},

@@ -25,7 +25,6 @@ struct OutcomeTexts {
   std::string open_folder;
   std::string copied;
   std::string copy_failed;      // followed by the clipboard's reason
-  std::string open_failed;      // the folder could not be opened; followed by the reason
   std::string link_failed;      // above the link
   std::string no_handler;       // no program took the file
   std::string saved_here;       // above the saved file's path
