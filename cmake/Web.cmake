@@ -29,6 +29,10 @@ add_compile_options(-fwasm-exceptions)
 # The coroutine types come from <experimental/coroutine> (hosts/web/compat/coroutine).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
+# memset and memcpy as WebAssembly's own memory.fill and memory.copy (every current browser has
+# them): a picture's surface is cleared and copied at the machine's speed, not a byte loop's.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/hosts/web/compat)
 
 add_library(web_line_breaks STATIC ${CMAKE_SOURCE_DIR}/hosts/web/line_breaks/line_breaks.cpp)

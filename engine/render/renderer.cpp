@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -460,11 +461,16 @@ void Renderer::draw(const Scene* scene, const DrawState& state) {
   const Viewport vp = viewport();
   impl_->region.reset();
   SDL_RenderSetClipRect(target, nullptr);
-  const Rgba bars = to_rgba(kLetterboxColor);
-  SDL_SetRenderDrawColor(target, bars.r, bars.g, bars.b, bars.a);
-  SDL_RenderClear(target);
+  // The bars show where the canvas leaves the target's edges bare; a target of the canvas's own
+  // shape is covered by the canvas alone (a whole screen's fill less for each picture).
+  const Rect& canvas = vp.canvas();
+  if (canvas.x > 0.0f || canvas.y > 0.0f) {
+    const Rgba bars = to_rgba(kLetterboxColor);
+    SDL_SetRenderDrawColor(target, bars.r, bars.g, bars.b, bars.a);
+    SDL_RenderClear(target);
+  }
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-  impl_->fill(vp.canvas(), kCanvasColor);
+  impl_->fill(canvas, kCanvasColor);
 
   // A picture's texts live from one clear to the next, so layers drawn over the scene keep
   // theirs cached too.
@@ -581,6 +587,7 @@ void Renderer::draw_region(const Scene& scene, const PixelRect& region, const Dr
 }
 
 struct OffscreenTarget::Impl {
+  std::unique_ptr<std::uint8_t[]> pixels;  // the surface's, which it does not own
   SurfacePtr surface;
   RendererPtr renderer;
 };
@@ -590,10 +597,20 @@ OffscreenTarget::OffscreenTarget(int width, int height) : impl_(std::make_unique
     throw std::runtime_error("offscreen size " + std::to_string(width) + "x" +
                              std::to_string(height) + " is outside 1..16384");
   }
-  impl_->surface.reset(
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  // Cleared here rather than by SDL: the compiler's clearing is WebAssembly's memory.fill in a
+  // browser, a byte loop's fraction of the time.
+  const int pitch = width * 4;
+  impl_->pixels.reset(
+      new (std::nothrow)
+          std::uint8_t[static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height)]());
+  if (impl_->pixels) {
+    impl_->surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(impl_->pixels.get(), width, height, 32,
+                                                            pitch, SDL_PIXELFORMAT_RGBA32));
+  }
   if (!impl_->surface) {
-    throw std::runtime_error(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+    throw std::runtime_error(std::string("cannot make an offscreen surface of ") +
+                             std::to_string(width) + "x" + std::to_string(height) + ": " +
+                             (impl_->pixels ? SDL_GetError() : "out of memory"));
   }
   impl_->renderer.reset(SDL_CreateSoftwareRenderer(impl_->surface.get()));
   if (!impl_->renderer) {
@@ -631,6 +648,12 @@ Rgba OffscreenTarget::pixel(int x, int y) const {
   Rgba out;
   SDL_GetRGBA(value, s->format, &out.r, &out.g, &out.b, &out.a);
   return out;
+}
+
+const std::uint8_t* OffscreenTarget::rgba() const {
+  SDL_RenderFlush(impl_->renderer.get());
+  // 4 bytes a pixel keep every row 4-byte aligned: SDL pads none.
+  return static_cast<const std::uint8_t*>(impl_->surface->pixels);
 }
 
 Result<void> OffscreenTarget::save_png(const std::string& path, PngSpeed speed) const {

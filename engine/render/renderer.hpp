@@ -147,6 +147,9 @@ class OffscreenTarget {
   int height() const;
   // The pixel at (x, y) after the renderer's drawing; transparent black outside the surface.
   Rgba pixel(int x, int y) const;
+  // Every pixel after the renderer's drawing: R, G, B, A bytes, rows top first, width() * 4
+  // bytes a row.
+  const std::uint8_t* rgba() const;
   // Writes the surface as a PNG; the file appears whole or not at all.
   Result<void> save_png(const std::string& path, PngSpeed speed = PngSpeed::Fast) const;
 

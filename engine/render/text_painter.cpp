@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -95,9 +96,12 @@ TextPainter::FontHandle TextPainter::open_font(int pixel_size, bool bold, Face f
     return font(pixel_size, bold, Face::Main);  // DejaVu has Arabic letters too
   }
   FontHandle opened;
-  if (path) {
-    if (TTF_Font* f = TTF_OpenFont(path->c_str(), pixel_size)) {
-      opened.reset(f, SdlDeleter{});
+  // From memory: FreeType then reads each glyph with a copy, not a seek and a read of the file.
+  if (const FontFile bytes = path ? font_file(*path) : nullptr) {
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
+      if (TTF_Font* f = TTF_OpenFontRW(rw, 1, pixel_size)) {
+        opened.reset(f, [bytes](TTF_Font* open) { TTF_CloseFont(open); });
+      }
     }
   }
   if (!opened) {
@@ -112,7 +116,32 @@ TextPainter::FontHandle TextPainter::open_font(int pixel_size, bool bold, Face f
   if (synthetic_bold) {
     TTF_SetFontStyle(opened.get(), TTF_STYLE_BOLD);
   }
+  // Unhinted, as Android draws text: at a screen's text sizes the outlines need no fitting to
+  // the pixel grid, and running the fonts' TrueType hinting programs was most of the time spent
+  // laying out Arabic (bench/README.md, "Text layout").
+  TTF_SetFontHinting(opened.get(), TTF_HINTING_NONE);
   return opened;
+}
+
+TextPainter::FontFile TextPainter::font_file(const std::string& path) {
+  if (auto it = font_files_.find(path); it != font_files_.end()) {
+    return it->second;
+  }
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  std::vector<char> bytes;
+  if (size > 0 && size <= INT_MAX) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+  }
+  if (bytes.empty() || !in) {
+    SDL_SetError("cannot read the font file %s", path.c_str());
+    return nullptr;
+  }
+  auto file = std::make_shared<const std::vector<char>>(std::move(bytes));
+  font_files_[path] = file;
+  return file;
 }
 
 TextPainter::Line TextPainter::make_line(const std::u32string& paragraph, const BidiParagraph& bidi,
@@ -120,11 +149,20 @@ TextPainter::Line TextPainter::make_line(const std::u32string& paragraph, const 
                                          bool bold) {
   Line line;
   line.logical = encode_utf8(std::u32string_view(paragraph).substr(begin, end - begin));
-  // Held for the whole line: fetching one font may push another out of the cache.
+  const std::vector<TextRun> runs = bidi.visual_runs(begin, end);
+  std::vector<bool> arabic_runs;
+  bool may_hold_arabic = false;
+  for (const TextRun& run : runs) {
+    arabic_runs.push_back(std::string_view(script_of(encode_utf8(run.text)).iso15924) == "Arab");
+    may_hold_arabic = may_hold_arabic || arabic_runs.back() ||
+                      std::any_of(run.text.begin(), run.text.end(), is_arabic_letter);
+  }
+  // Held for the whole line: fetching one font may push another out of the cache. The Arabic
+  // font only for a line that may need it.
   const FontHandle main_font = font(pixel_size, bold, Face::Main);
-  const FontHandle arabic_font = font(pixel_size, bold, Face::Arabic);
+  const FontHandle arabic_font = may_hold_arabic ? font(pixel_size, bold, Face::Arabic) : nullptr;
   TTF_Font* main = main_font.get();
-  TTF_Font* arabic = arabic_font.get();
+  TTF_Font* arabic = arabic_font ? arabic_font.get() : main;
   if (!main) {
     return line;
   }
@@ -133,8 +171,9 @@ TextPainter::Line TextPainter::make_line(const std::u32string& paragraph, const 
   };
   int ascent = TTF_FontAscent(main);
   int descent = -TTF_FontDescent(main);
-  for (const TextRun& run : bidi.visual_runs(begin, end)) {
-    const bool arabic_run = std::string_view(script_of(encode_utf8(run.text)).iso15924) == "Arab";
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const TextRun& run = runs[r];
+    const bool arabic_run = arabic_runs[r];
     // Arabic letters, and the spaces and marks between them, take the Arabic font; anything it
     // lacks (or anything outside an Arabic run) the main one.
     std::vector<Piece> pieces;
@@ -295,8 +334,13 @@ TextLines TextPainter::lay_out(std::string_view utf8, int pixel_size, bool bold,
 SurfacePtr TextPainter::paint(std::string_view utf8, int pixel_size, bool bold, int box_w,
                               int box_h, TextAlign align, TextDirection direction) {
   Laid laid = fit(utf8, pixel_size, bold, box_w, box_h, direction);
+  const bool holds_arabic = std::any_of(laid.lines.begin(), laid.lines.end(), [](const Line& l) {
+    return std::any_of(l.pieces.begin(), l.pieces.end(),
+                       [](const Piece& p) { return p.face == Face::Arabic; });
+  });
   const FontHandle main = font(laid.summary.pixel_size, bold, Face::Main);
-  const FontHandle arabic = font(laid.summary.pixel_size, bold, Face::Arabic);
+  const FontHandle arabic =
+      holds_arabic ? font(laid.summary.pixel_size, bold, Face::Arabic) : nullptr;
   if (!main) {
     return nullptr;
   }

@@ -71,8 +71,13 @@ class TextPainter {
     std::uint64_t last_use = 0;
   };
 
+  // A font file's bytes, read once and shared by every size opened from it (and kept by each
+  // while it is open); null when the file cannot be read.
+  using FontFile = std::shared_ptr<const std::vector<char>>;
+
   FontHandle font(int pixel_size, bool bold, Face face);
   FontHandle open_font(int pixel_size, bool bold, Face face);
+  FontFile font_file(const std::string& path);
   Line make_line(const std::u32string& paragraph, const BidiParagraph& bidi, std::size_t begin,
                  std::size_t end, int pixel_size, bool bold);
   Laid lay_out_at(const std::u32string& text, int pixel_size, bool bold, int wrap_width,
@@ -82,6 +87,7 @@ class TextPainter {
 
   std::string assets_folder_;
   std::map<std::tuple<int, bool, Face>, CachedFont> fonts_;
+  std::map<std::string, FontFile> font_files_;
   std::uint64_t font_uses_ = 0;
   bool font_missing_logged_ = false;
 };

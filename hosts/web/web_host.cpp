@@ -15,10 +15,8 @@
 #include "build_settings.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/render/sdl_handles.hpp"
 #include "hosts/core/reading_direction.hpp"
 #include "hosts/desktop/services.hpp"
-#include "hosts/sdl/sdl_screen.hpp"
 #include "hosts/sdl/web_page.hpp"
 #include "platform/services.hpp"
 #include "sdk/gallery/gallery_stand_in.hpp"
@@ -26,18 +24,6 @@
 namespace web {
 
 namespace {
-
-constexpr const char* kCanvas = "#canvas";
-
-// The canvas's size in CSS pixels times devicePixelRatio: the screen's resolution.
-std::pair<int, int> canvas_pixels() {
-  double css_w = 0;
-  double css_h = 0;
-  emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
-  const double ratio = emscripten_get_device_pixel_ratio();
-  return {std::max(1, static_cast<int>(std::lround(css_w * ratio))),
-          std::max(1, static_cast<int>(std::lround(css_h * ratio)))};
-}
 
 std::string js_string(char* owned) {
   std::string text = owned ? owned : "";
@@ -92,12 +78,10 @@ int wake_on_event(void* host, SDL_Event* /*event*/) {
   return 0;
 }
 
-struct WebHost::Sdl : desktop::SdlScreen {};
-
-WebHost::WebHost(WebSettings settings, std::ostream& out)
+WebHost::WebHost(std::unique_ptr<WebScreen> screen, WebSettings settings, std::ostream& out)
     : settings_(std::move(settings)),
       out_(out),
-      sdl_(std::make_unique<Sdl>()),
+      screen_(std::move(screen)),
       share_sheet_(page_clipboard) {
   run_ = std::make_unique<hosts::AppRun>(hosts::RunParts{
       .executor = executor_,
@@ -109,22 +93,6 @@ WebHost::WebHost(WebSettings settings, std::ostream& out)
     throw std::runtime_error("scene " + std::to_string(settings_.first_scene) +
                              " is not registered");
   }
-  sdl_->start_video("cannot start SDL video: ");
-  // The canvas keeps the size the page's CSS gives it; its pixels are that size times
-  // devicePixelRatio, drawn by the same software renderer as the headless host's screenshots.
-  const auto [width, height] = canvas_pixels();
-  sdl_->window.reset(
-      SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0));
-  if (!sdl_->window) {
-    throw std::runtime_error(std::string("cannot use the canvas: ") + SDL_GetError());
-  }
-  sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!sdl_->renderer) {
-    throw std::runtime_error(std::string("cannot draw on the canvas: ") + SDL_GetError());
-  }
-  sdl_->scene_renderer =
-      std::make_unique<engine::render::Renderer>(sdl_->renderer.get(), settings_.assets);
-
   device_ = std::make_unique<desktop::DesktopDevice>(desktop::DesktopDevice::Settings{
       settings_.language, build_settings::kPackageId, platform::RuntimePlatform::Android,
       settings_.assets, settings_.data});
@@ -215,7 +183,7 @@ engine::Ticks WebHost::clock_now() const {
 }
 
 engine::render::Viewport WebHost::viewport() const {
-  return sdl_->scene_renderer->viewport();
+  return screen_->viewport();
 }
 
 desktop::FramePacer::State WebHost::pacer_state() {
@@ -264,8 +232,8 @@ void WebHost::run_frame(engine::Ticks now, const desktop::FramePacer::State& sta
 
 void WebHost::draw() {
   const double started = emscripten_get_now();
-  layers_->draw(*sdl_->scene_renderer);
-  SDL_RenderPresent(sdl_->renderer.get());
+  layers_->draw(screen_->renderer());
+  screen_->present();
   ++pictures_;
   // What the page and its benchmarks read: the pictures drawn and the time spent drawing them.
   EM_ASM(
@@ -299,9 +267,7 @@ void WebHost::wake() {
 
 void WebHost::tick() {
   // The canvas follows the page's layout: a resize or a rotation is a new screen size.
-  if (const auto [width, height] = canvas_pixels();
-      width != viewport().width() || height != viewport().height()) {
-    SDL_SetWindowSize(sdl_->window.get(), width, height);
+  if (screen_->follow_canvas()) {
     redraw_ = true;
   }
   SDL_Event event;

@@ -24,6 +24,7 @@
 #include "hosts/sdl/share_sheet.hpp"
 #include "hosts/web/download_sheet.hpp"
 #include "hosts/web/web_executor.hpp"
+#include "hosts/web/web_screen.hpp"
 
 union SDL_Event;
 
@@ -39,7 +40,8 @@ struct WebSettings {
 
 class WebHost {
  public:
-  WebHost(WebSettings settings, std::ostream& out);
+  // Draws on `screen`, made before the private data folder was read.
+  WebHost(std::unique_ptr<WebScreen> screen, WebSettings settings, std::ostream& out);
   ~WebHost();
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
@@ -65,8 +67,6 @@ class WebHost {
   std::uint64_t pictures() const { return pictures_; }
 
  private:
-  struct Sdl;
-
   engine::Ticks clock_now() const;
   desktop::FramePacer::State pacer_state();
   void handle(const SDL_Event& event);
@@ -87,7 +87,7 @@ class WebHost {
   std::ostream& out_;
   hosts::RecordWriter records_{out_, [this] { return clock_now(); },
                                hosts::RecordWriter::Flush::EachLine};
-  std::unique_ptr<Sdl> sdl_;
+  std::unique_ptr<WebScreen> screen_;
   std::unique_ptr<desktop::DesktopDevice> device_;
   WebExecutor executor_;
   std::unique_ptr<hosts::AppRun> run_;

@@ -49,27 +49,37 @@ Module.addon = Module.addon || {};
     };
   }
 
-  // Mounts the data folder and reads back what IndexedDB holds before the program runs; as soon
-  // as the file system exists (preInit), so the reading overlaps the program's compiling.
+  // Mounts the data folder and reads back what IndexedDB holds, as soon as the file system
+  // exists (preInit): the reading overlaps the program's compiling and the making of its screen.
+  // The app starts once it is read (whenDataRead).
+  var dataRead = false;
+  var onDataRead = null;
   var preInit = Module.preInit ? [].concat(Module.preInit) : [];
   Module.preInit = preInit;
   preInit.push(function () {
     FS.mkdir(dataFolder);
     FS.mount(IDBFS, {}, dataFolder);
     watchRenames();
-    addDependency('addon-data');
     performance.mark('app data folder reading');
     FS.syncfs(true, function (error) {
       performance.mark('app data folder read');
       if (error) {
         console.error('web: cannot read the private data folder back: ' + error);
       }
-      removeDependency('addon-data');
+      dataRead = true;
+      if (onDataRead) {
+        onDataRead();
+      }
     });
   });
-  // emscripten's names for the run dependencies, which differ between its versions.
-  function addDependency(id) { (Module.addRunDependency || addRunDependency)(id); }
-  function removeDependency(id) { (Module.removeRunDependency || removeRunDependency)(id); }
+  // True when the folder is read already; else `then` is called once it is.
+  addon.whenDataRead = function (then) {
+    if (dataRead) {
+      return true;
+    }
+    onDataRead = then;
+    return false;
+  };
 
   function bytesOf(path) {
     return FS.readFile(path);

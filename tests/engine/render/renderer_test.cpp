@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/render/sdl_handles.hpp"
@@ -92,6 +94,35 @@ TEST(Renderer, letterboxes_the_canvas_and_clips_what_lies_outside_it) {
   EXPECT_EQ(drawn.at({500, 100}), kCanvas);
   EXPECT_EQ(drawn.at({100, 500}), to_rgba(engine::render::kLetterboxColor));
   EXPECT_EQ(drawn.at({900, 500}), to_rgba(engine::render::kLetterboxColor));
+}
+
+// A target of the canvas's own shape is not cleared first: the canvas's fill alone must cover
+// every pixel of the last picture, at sizes whose canvas lands on fractions of a pixel too.
+TEST(Renderer, a_new_picture_leaves_nothing_of_the_last_one) {
+  const Rgba canvas = to_rgba(engine::render::kCanvasColor);
+  const Rgba bars = to_rgba(engine::render::kLetterboxColor);
+  for (const auto& [w, h] : {std::pair{1080, 1920},
+                             {1440, 2560},
+                             {720, 1280},
+                             {1081, 1921},
+                             {1000, 1920},
+                             {1080, 1000},
+                             {333, 592}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    OffscreenTarget target(w, h);
+    SDL_SetRenderDrawColor(target.renderer(), 255, 0, 255, 255);  // the last picture
+    SDL_RenderClear(target.renderer());
+    engine::render::Renderer renderer(target.renderer(), kAssets);
+    renderer.draw(nullptr);
+    const std::uint8_t* pixels = target.rgba();
+    int left_over = 0;
+    for (int i = 0; i < w * h; ++i) {
+      const Rgba p{pixels[4 * i], pixels[4 * i + 1], pixels[4 * i + 2], pixels[4 * i + 3]};
+      left_over += p == canvas || p == bars ? 0 : 1;
+    }
+    EXPECT_EQ(left_over, 0);
+    EXPECT_EQ(target.pixel(w / 2, h / 2), canvas);
+  }
 }
 
 TEST(Renderer, draws_a_fill_amount_as_that_fraction_of_the_width_from_the_left) {
