@@ -6,7 +6,7 @@
 // SITE is a folder as `cmake --build --preset web` writes it (build/web/site); QUERY is added to
 // the address (after ?scene=2, the start-up screen, as bench/web_page.mjs asks for).
 import { join } from 'node:path';
-import { serve, launch, site as builtSite } from '../tests/web/browser.mjs';
+import { serve, launch, firstPicture, site as builtSite } from '../tests/web/browser.mjs';
 
 const args = process.argv.slice(2);
 const at = args.indexOf('--rounds');
@@ -18,22 +18,6 @@ function quartiles(values) {
   const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
   const q = (f) => (sorted.length ? sorted[Math.floor(sorted.length * f)].toFixed(0) : '-');
   return `${q(0.5)} (${q(0.25)} to ${q(0.75)})`;
-}
-
-async function firstPicture(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 },
-                                             deviceScaleFactor: 3 });
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => window.addonFirstPicture !== undefined, null,
-                             { timeout: 60000 });
-  const marks = await page.evaluate(() => {
-    const out = { first: window.addonFirstPicture };
-    for (const m of performance.getEntriesByType('mark')) out[m.name] = m.startTime;
-    return out;
-  });
-  await context.close();
-  return marks;
 }
 
 const pages = [{ name: 'bare SDL page', folder: bare, path: 'bare.html' }].concat(
@@ -52,10 +36,10 @@ try {
   }
   for (let r = 0; r < rounds; r++) {
     for (const p of pages) {
-      const m = await firstPicture(browser, p.server.url + p.path);
-      p.first.push(m.first);
-      p.main.push(m['app main']);
-      p.draw.push(m.first - m['app scene loaded']);
+      const { first, marks } = await firstPicture(browser, p.server.url + p.path);
+      p.first.push(first);
+      p.main.push(marks['app main']);
+      p.draw.push(first - marks['app scene loaded']);
     }
   }
   for (const p of pages) {

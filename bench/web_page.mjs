@@ -10,7 +10,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { serve, launch, openApp, site } from '../tests/web/browser.mjs';
+import { serve, launch, openApp, site, firstPicture } from '../tests/web/browser.mjs';
 
 const runs = Number(process.argv[process.argv.indexOf('--runs') + 1]) || 7;
 const benchSite = join(site, '..', 'site-bench');
@@ -18,25 +18,6 @@ const benchSite = join(site, '..', 'site-bench');
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
-}
-
-async function firstPicture(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 },
-                                             deviceScaleFactor: 3 });
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => window.addonFirstPicture !== undefined, null,
-                             { timeout: 60000 });
-  const at = await page.evaluate(() => {
-    const marks = {};
-    for (const m of performance.getEntriesByType('mark')) marks[m.name] = m.startTime;
-    const wasm = performance.getEntriesByType('resource').find((r) => r.name.endsWith('.wasm'));
-    const data = performance.getEntriesByType('resource').find((r) => r.name.endsWith('.data'));
-    return { first: window.addonFirstPicture, marks, wasm: wasm && wasm.responseEnd,
-             data: data && data.responseEnd };
-  });
-  await context.close();
-  return at;
 }
 
 const appServer = await serve(site);

@@ -163,3 +163,25 @@ export class App {
     return { width, height, data: Buffer.from(data, 'base64') };
   }
 }
+
+// For the benchmarks: opens `url` in a fresh phone-sized context and waits for the page's first
+// picture. When it came (performance.now() at the first present), the page's User Timing marks,
+// and when app.wasm and app.data had arrived.
+export async function firstPicture(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 },
+                                             deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.addonFirstPicture !== undefined, null,
+                             { timeout: 60000 });
+  const at = await page.evaluate(() => {
+    const marks = {};
+    for (const m of performance.getEntriesByType('mark')) marks[m.name] = m.startTime;
+    const wasm = performance.getEntriesByType('resource').find((r) => r.name.endsWith('.wasm'));
+    const data = performance.getEntriesByType('resource').find((r) => r.name.endsWith('.data'));
+    return { first: window.addonFirstPicture, marks, wasm: wasm && wasm.responseEnd,
+             data: data && data.responseEnd };
+  });
+  await context.close();
+  return at;
+}
