@@ -597,8 +597,8 @@ OffscreenTarget::OffscreenTarget(int width, int height) : impl_(std::make_unique
     throw std::runtime_error("offscreen size " + std::to_string(width) + "x" +
                              std::to_string(height) + " is outside 1..16384");
   }
-  // Cleared here rather than by SDL: the compiler's clearing is WebAssembly's memory.fill in a
-  // browser, a byte loop's fraction of the time.
+  // Cleared here rather than by SDL's calloc: in a browser this is WebAssembly's memory.fill,
+  // where the C library's memset is a loop.
   const int pitch = width * 4;
   impl_->pixels.reset(
       new (std::nothrow)
@@ -652,7 +652,7 @@ Rgba OffscreenTarget::pixel(int x, int y) const {
 
 const std::uint8_t* OffscreenTarget::rgba() const {
   SDL_RenderFlush(impl_->renderer.get());
-  // 4 bytes a pixel keep every row 4-byte aligned: SDL pads none.
+  // Rows width * 4 bytes apart: the pitch the surface was made with.
   return static_cast<const std::uint8_t*>(impl_->surface->pixels);
 }
 

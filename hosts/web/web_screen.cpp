@@ -42,11 +42,6 @@ WebScreen::WebScreen(std::string assets_folder) : assets_folder_(std::move(asset
   make_picture(width, height);
 }
 
-WebScreen::~WebScreen() {
-  renderer_.reset();  // its textures belong to the picture's renderer
-  picture_.reset();
-}
-
 std::pair<int, int> WebScreen::canvas_pixels() {
   double css_w = 0;
   double css_h = 0;
@@ -57,7 +52,7 @@ std::pair<int, int> WebScreen::canvas_pixels() {
 }
 
 void WebScreen::make_picture(int width, int height) {
-  renderer_.reset();
+  renderer_.reset();  // its textures belong to the old picture's renderer
   picture_ = std::make_unique<engine::render::OffscreenTarget>(width, height);
   renderer_ = std::make_unique<engine::render::Renderer>(picture_->renderer(), assets_folder_);
 }

@@ -18,7 +18,6 @@ class WebScreen {
  public:
   // Throws std::runtime_error, saying what failed, when SDL cannot use the canvas.
   explicit WebScreen(std::string assets_folder);
-  ~WebScreen();
   WebScreen(const WebScreen&) = delete;
   WebScreen& operator=(const WebScreen&) = delete;
 
@@ -39,7 +38,7 @@ class WebScreen {
   std::string assets_folder_;
   desktop::SdlScreen sdl_;  // SDL's video and the window; its renderers are unused
   std::unique_ptr<engine::render::OffscreenTarget> picture_;
-  std::unique_ptr<engine::render::Renderer> renderer_;  // draws into picture_
+  std::unique_ptr<engine::render::Renderer> renderer_;  // draws into picture_, goes before it
 };
 
 }  // namespace web
