@@ -88,6 +88,43 @@ bool stretches_picture(const ScreenObject& o) {
          (o.raw_image() && !o.raw_image()->texture().empty());
 }
 
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+         outer.y + outer.h >= inner.y + inner.h;
+}
+
+// Whether the object's drawing starts with an opaque fill over every pixel of `clip`, so that
+// nothing drawn before it shows. The fill's pixels as the software renderer cuts a float
+// rectangle: each of x, y, width and height toward zero.
+bool covers(const ScreenObject& o, const Viewport& vp, const SDL_Rect& clip) {
+  const Image* image = o.image();
+  if (image == nullptr || !image->sprite().empty() || clamp_fill(image->fill_amount()) < 1.0f ||
+      to_rgba(image->color()).a != 255) {
+    return false;
+  }
+  if (const auto inner = clip_rect(o, vp); inner && !contains(to_pixels(*inner), clip)) {
+    return false;
+  }
+  const Rect r = screen_rect(o, vp);
+  const SDL_Rect filled{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                        static_cast<int>(r.h)};
+  return contains(filled, clip);
+}
+
+// The objects to draw, in order: from the last one whose opaque fill covers the whole canvas
+// (what lies under it cannot show), else all of them.
+std::vector<const ScreenObject*> objects_to_draw(const Scene& scene, const Viewport& vp) {
+  const std::vector<ScreenObject*> order = draw_order(scene);
+  const SDL_Rect canvas = to_pixels(vp.canvas());
+  auto first = order.begin();
+  for (auto it = order.begin(); it != order.end(); ++it) {
+    if (covers(**it, vp, canvas)) {
+      first = it;
+    }
+  }
+  return {first, order.end()};
+}
+
 // A name from a scene names a file inside the packaged assets folder, never outside it.
 bool is_safe_asset_name(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) {
@@ -393,6 +430,10 @@ struct Renderer::Impl {
     return out;
   }
 
+  // The objects in order, each inside the canvas, its card's clip and the region being drawn.
+  void draw_objects(const std::vector<const ScreenObject*>& objects, const Viewport& vp,
+                    const DrawState& state);
+
   void draw_object(const ScreenObject& o, const Viewport& viewport, const DrawState& state) {
     const Rect r = screen_rect(o, viewport);
     const float tint = (o.button() && state.pressed == &o) ? kPressedTint : 1.0f;
@@ -470,7 +511,11 @@ void Renderer::draw(const Scene* scene, const DrawState& state) {
     SDL_RenderClear(target);
   }
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-  impl_->fill(canvas, kCanvasColor);
+  const std::vector<const ScreenObject*> objects =
+      scene ? objects_to_draw(*scene, vp) : std::vector<const ScreenObject*>{};
+  if (objects.empty() || !covers(*objects.front(), vp, to_pixels(canvas))) {
+    impl_->fill(canvas, kCanvasColor);
+  }
 
   // A picture's texts live from one clear to the next, so layers drawn over the scene keep
   // theirs cached too.
@@ -478,9 +523,7 @@ void Renderer::draw(const Scene* scene, const DrawState& state) {
   for (auto& [key, text] : impl_->texts) {
     text.used = false;
   }
-  if (scene) {
-    draw_over(*scene, state);
-  }
+  impl_->draw_objects(objects, vp, state);
 }
 
 void Renderer::reload_changed_files() {
@@ -488,9 +531,12 @@ void Renderer::reload_changed_files() {
 }
 
 void Renderer::draw_over(const Scene& scene, const DrawState& state) {
-  SDL_Renderer* target = impl_->target;
   const Viewport vp = viewport();
-  const std::optional<SDL_Rect>& region = impl_->region;
+  impl_->draw_objects(objects_to_draw(scene, vp), vp, state);
+}
+
+void Renderer::Impl::draw_objects(const std::vector<const ScreenObject*>& objects,
+                                  const Viewport& vp, const DrawState& state) {
   if (region && is_empty(*region)) {
     return;  // an empty clip rectangle would mean no clipping to SDL
   }
@@ -501,7 +547,7 @@ void Renderer::draw_over(const Scene& scene, const DrawState& state) {
   const SDL_Rect canvas_clip = to_pixels(vp.canvas());
   SDL_Rect current = region ? meet(canvas_clip, *region) : canvas_clip;
   SDL_RenderSetClipRect(target, &current);
-  for (const ScreenObject* o : draw_order(scene)) {
+  for (const ScreenObject* o : objects) {
     const auto inner = clip_rect(*o, vp);
     SDL_Rect wanted = inner ? to_pixels(intersect(*inner, vp.canvas())) : canvas_clip;
     if (region) {
@@ -518,7 +564,7 @@ void Renderer::draw_over(const Scene& scene, const DrawState& state) {
       current = wanted;
       SDL_RenderSetClipRect(target, &current);
     }
-    impl_->draw_object(*o, vp, state);
+    draw_object(*o, vp, state);
   }
   SDL_RenderSetClipRect(target, region ? &*region : nullptr);
 }

@@ -125,6 +125,46 @@ TEST(Renderer, a_new_picture_leaves_nothing_of_the_last_one) {
   }
 }
 
+// What lies under an opaque panel over the whole canvas is not drawn, the canvas's own fill
+// included: the panel alone must then cover every pixel of the last picture, at sizes whose
+// canvas lands on fractions of a pixel too. A panel a pixel short of the canvas, or a
+// translucent one, hides nothing.
+TEST(Renderer, an_opaque_panel_over_the_canvas_hides_what_lies_under_it) {
+  const Color kPanel = Color::rgb(0x1B, 0x2A, 0x22);
+  const Rgba panel = to_rgba(kPanel);
+  struct Case {
+    int w, h;
+    float panel_w;
+    float alpha;
+  };
+  for (const Case& c :
+       {Case{1080, 1920, 1080, 1}, Case{1440, 2560, 1080, 1}, Case{1081, 1921, 1080, 1},
+        Case{1000, 1920, 1080, 1}, Case{333, 592, 1080, 1}, Case{1080, 1920, 2000, 1},
+        Case{1080, 1920, 1079, 1}, Case{1080, 1920, 1080, 0.5f}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " panel " +
+                 std::to_string(c.panel_w) + " alpha " + std::to_string(c.alpha));
+    render_test::SceneFixture f([&](engine::Scene& s) {
+      s.add_root("under").set_size({2000, 200});  // shows wherever the panel leaves a gap
+      s.get("under").add_image().set_color(kRed);
+      auto& cover = s.add_root("panel");
+      cover.set_size({c.panel_w, 1920});
+      cover.add_image().set_color({kPanel.r, kPanel.g, kPanel.b, c.alpha});
+    });
+    OffscreenTarget target(c.w, c.h);
+    SDL_SetRenderDrawColor(target.renderer(), 255, 0, 255, 255);  // the last picture
+    SDL_RenderClear(target.renderer());
+    engine::render::Renderer renderer(target.renderer(), kAssets);
+    renderer.draw(&f.scene());
+    const std::uint8_t* pixels = target.rgba();
+    int left_over = 0;
+    for (int i = 0; i < c.w * c.h; ++i) {
+      left_over += pixels[4 * i] == 255 && pixels[4 * i + 1] == 0 && pixels[4 * i + 2] == 255;
+    }
+    EXPECT_EQ(left_over, 0);
+    EXPECT_EQ(target.pixel(c.w / 2, c.h / 2) == panel, c.alpha == 1);  // seen through or not
+  }
+}
+
 TEST(Renderer, draws_a_fill_amount_as_that_fraction_of_the_width_from_the_left) {
   render_test::SceneFixture f([](engine::Scene& s) {
     auto& bar = s.add_root("bar");
