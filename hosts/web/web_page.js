@@ -61,6 +61,15 @@ Module.addon = Module.addon || {};
     FS.mount(IDBFS, {}, dataFolder);
     watchRenames();
     performance.mark('app data folder reading');
+    var early = window.addonEarlyDb;
+    if (early && !early.done) {
+      early.then = readBack;
+    } else {
+      readBack();
+    }
+  });
+  function readBack() {
+    adoptEarlyDb(window.addonEarlyDb);
     FS.syncfs(true, function (error) {
       performance.mark('app data folder read');
       if (error) {
@@ -71,7 +80,20 @@ Module.addon = Module.addon || {};
         onDataRead();
       }
     });
-  });
+  }
+  // The database the page opened early (index.html) is IDBFS's own when it was opened as IDBFS
+  // opens it; else it is closed and IDBFS opens the database itself.
+  function adoptEarlyDb(early) {
+    if (!early || !early.db) {
+      return;
+    }
+    if (early.name === dataFolder && early.version === IDBFS.DB_VERSION &&
+        early.store === IDBFS.DB_STORE_NAME) {
+      IDBFS.dbs[dataFolder] = early.db;
+    } else {
+      early.db.close();
+    }
+  }
   // True when the folder is read already; else `then` is called once it is.
   addon.whenDataRead = function (then) {
     if (dataRead) {
