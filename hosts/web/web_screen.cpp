@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace web {
 
@@ -28,6 +29,16 @@ EM_JS(void, js_present, (const std::uint8_t* rgba, int width, int height), {
 });
 // clang-format on
 
+// The canvas's size in CSS pixels times devicePixelRatio: the screen's resolution.
+std::pair<int, int> canvas_pixels() {
+  double css_w = 0;
+  double css_h = 0;
+  emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  return {std::max(1, static_cast<int>(std::lround(css_w * ratio))),
+          std::max(1, static_cast<int>(std::lround(css_h * ratio)))};
+}
+
 }  // namespace
 
 WebScreen::WebScreen(std::string assets_folder) : assets_folder_(std::move(assets_folder)) {
@@ -40,15 +51,6 @@ WebScreen::WebScreen(std::string assets_folder) : assets_folder_(std::move(asset
     throw std::runtime_error(std::string("cannot use the canvas: ") + SDL_GetError());
   }
   make_picture(width, height);
-}
-
-std::pair<int, int> WebScreen::canvas_pixels() {
-  double css_w = 0;
-  double css_h = 0;
-  emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
-  const double ratio = emscripten_get_device_pixel_ratio();
-  return {std::max(1, static_cast<int>(std::lround(css_w * ratio))),
-          std::max(1, static_cast<int>(std::lround(css_h * ratio)))};
 }
 
 void WebScreen::make_picture(int width, int height) {

@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "engine/render/renderer.hpp"
 #include "hosts/sdl/sdl_screen.hpp"
@@ -20,9 +19,6 @@ class WebScreen {
   explicit WebScreen(std::string assets_folder);
   WebScreen(const WebScreen&) = delete;
   WebScreen& operator=(const WebScreen&) = delete;
-
-  // The canvas's size in CSS pixels times devicePixelRatio: the screen's resolution.
-  static std::pair<int, int> canvas_pixels();
 
   engine::render::Renderer& renderer() { return *renderer_; }
   engine::render::Viewport viewport() const { return renderer_->viewport(); }

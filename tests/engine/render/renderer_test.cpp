@@ -96,6 +96,23 @@ TEST(Renderer, letterboxes_the_canvas_and_clips_what_lies_outside_it) {
   EXPECT_EQ(drawn.at({900, 500}), to_rgba(engine::render::kLetterboxColor));
 }
 
+// Draws `scene` (null: the empty canvas) over a last picture all of magenta, and counts the
+// pixels `stale` holds for afterwards.
+template <typename Stale>
+int pixels_after_drawing_over(OffscreenTarget& target, const engine::Scene* scene, Stale stale) {
+  SDL_SetRenderDrawColor(target.renderer(), 255, 0, 255, 255);
+  SDL_RenderClear(target.renderer());
+  engine::render::Renderer renderer(target.renderer(), kAssets);
+  renderer.draw(scene);
+  const std::uint8_t* pixels = target.rgba();
+  int count = 0;
+  for (int i = 0; i < target.width() * target.height(); ++i) {
+    const Rgba p{pixels[4 * i], pixels[4 * i + 1], pixels[4 * i + 2], pixels[4 * i + 3]};
+    count += stale(p) ? 1 : 0;
+  }
+  return count;
+}
+
 // A target of the canvas's own shape is not cleared first: the canvas's fill alone must cover
 // every pixel of the last picture, at sizes whose canvas lands on fractions of a pixel too.
 TEST(Renderer, a_new_picture_leaves_nothing_of_the_last_one) {
@@ -110,17 +127,9 @@ TEST(Renderer, a_new_picture_leaves_nothing_of_the_last_one) {
                              {333, 592}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     OffscreenTarget target(w, h);
-    SDL_SetRenderDrawColor(target.renderer(), 255, 0, 255, 255);  // the last picture
-    SDL_RenderClear(target.renderer());
-    engine::render::Renderer renderer(target.renderer(), kAssets);
-    renderer.draw(nullptr);
-    const std::uint8_t* pixels = target.rgba();
-    int left_over = 0;
-    for (int i = 0; i < w * h; ++i) {
-      const Rgba p{pixels[4 * i], pixels[4 * i + 1], pixels[4 * i + 2], pixels[4 * i + 3]};
-      left_over += p == canvas || p == bars ? 0 : 1;
-    }
-    EXPECT_EQ(left_over, 0);
+    EXPECT_EQ(pixels_after_drawing_over(target, nullptr,
+                                        [&](const Rgba& p) { return p != canvas && p != bars; }),
+              0);
     EXPECT_EQ(target.pixel(w / 2, h / 2), canvas);
   }
 }
@@ -151,16 +160,10 @@ TEST(Renderer, an_opaque_panel_over_the_canvas_hides_what_lies_under_it) {
       cover.add_image().set_color({kPanel.r, kPanel.g, kPanel.b, c.alpha});
     });
     OffscreenTarget target(c.w, c.h);
-    SDL_SetRenderDrawColor(target.renderer(), 255, 0, 255, 255);  // the last picture
-    SDL_RenderClear(target.renderer());
-    engine::render::Renderer renderer(target.renderer(), kAssets);
-    renderer.draw(&f.scene());
-    const std::uint8_t* pixels = target.rgba();
-    int left_over = 0;
-    for (int i = 0; i < c.w * c.h; ++i) {
-      left_over += pixels[4 * i] == 255 && pixels[4 * i + 1] == 0 && pixels[4 * i + 2] == 255;
-    }
-    EXPECT_EQ(left_over, 0);
+    EXPECT_EQ(
+        pixels_after_drawing_over(
+            target, &f.scene(), [](const Rgba& p) { return p.r == 255 && p.g == 0 && p.b == 255; }),
+        0);
     EXPECT_EQ(target.pixel(c.w / 2, c.h / 2) == panel, c.alpha == 1);  // seen through or not
   }
 }
